@@ -1,0 +1,269 @@
+// model.h: the simulation model's records, run parameters, run state and operations.
+#pragma once
+
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+
+// Slot numbers of Vibbet::State; the names are the individual-data column headings.
+enum StateSlot {
+    Age = 0,          // clock units since hatching; 0 while an egg
+    PosX = 1,         // copy of GridX, filled just before a data row is written
+    PosY = 2,         // copy of GridY, filled the same way
+    Color1 = 3,       // red, 0..1
+    Color2 = 4,       // green, 0..1
+    Color3 = 5,       // blue, 0..1
+    NumEggsLaid = 6,  // eggs produced in this individual's matings
+    SHTunit = 7,      // energy held, SHT units
+    STRunit = 8,      // structure held, STR units
+    LNGunit = 9,      // long-term store held, LNG units
+    RepEvntsRem = 10, // matings left
+    SensRange = 11,   // sensing range, field units 10..200
+    Dir = 12,         // heading in degrees, multiple of 45
+    EggInvestSTR = 13,// STR given to each egg, 6..30
+    EggInvestSHT = 14,// SHT given to each egg, 6..30
+    EggInvestLNG = 15,// LNG given to each egg, 6..30
+    Gender = 16,      // 1.0 male, 2.0 female
+    BehavTurn = 17,   // turning behaviour, 0..10
+    FertFlag = 18,    // 0 male; 1 female not grown; 2 waiting; 3 ready to mate
+    FertTime = 19,    // clock time a waiting female becomes ready
+    FertTimePer = 20, // clock units of a female's wait after mating, 5..20
+    EggHatchPer = 21, // base incubation time, clock units 0..6
+    EggHatchTime = 22,// clock time the egg hatches
+    Speed = 23,       // 1..10
+    Size = 24,        // current size; 0 for an egg
+    AdultSize = 25,   // size at which growth stops, 1..10
+    ResAttLNGSm = 26, // attraction to small LNG, 0..10
+    ResAttLNGMd = 27,
+    ResAttLNGLg = 28,
+    ResAttSHTSm = 29,
+    ResAttSHTMd = 30,
+    ResAttSHTLg = 31,
+    ResAttSTRSm = 32,
+    ResAttSTRMd = 33,
+    ResAttSTRLg = 34,
+    CodeNum = 35,     // "Code#": serial number within the replicate
+    Parent1 = 36,     // Code# of the father; 0 for founders and migrants
+    Parent2 = 37,     // Code# of the mother; 0 for founders and migrants
+    CauseDth = 38,    // cause of death; 0 while alive
+    kStateSlots = 39
+};
+
+// Causes of death held in State[CauseDth].
+enum CauseOfDeath {
+    kCauseEndOfSim = 1,
+    kCauseStarved = 2,
+    kCauseMatedMax = 3,
+    kCauseOldAge = 4,
+    kCausePredator = 5,
+    kCauseBottleneck = 6
+};
+
+constexpr int kGenomeEntries = 102; // 101 genes; entry 101 is never used and stays 0
+
+// One individual. A plain value type: copies are deep.
+struct Vibbet {
+    std::vector<double> State = std::vector<double>(kStateSlots, 0.0); // the 39 slots above
+    std::vector<double> Alleles1 = std::vector<double>(kGenomeEntries, 0.0); // father's homolog
+    std::vector<double> Alleles2 = std::vector<double>(kGenomeEntries, 0.0); // mother's homolog
+    std::vector<int> GeneChromosome = std::vector<int>(kGenomeEntries, 0);  // chromosome 0..26
+    std::vector<int> GenePosition = std::vector<int>(kGenomeEntries, 0);    // locus 0..98
+    std::vector<int> GeneTraitCode = std::vector<int>(kGenomeEntries, 0);   // State slot of the gene
+    int GridX = 0;      // field x, whole units
+    int GridY = 0;      // field y, whole units
+    int SpeedClass = 0; // trunc(Speed) at creation
+    int SizeClass = 0;  // current growth stage; 0 is an egg
+};
+
+// A ground tile or an obstacle block covering X..X+100 by Y..Y+100.
+struct Block {
+    int X;     // lower x corner
+    int Y;     // lower y corner
+    int Style; // texture: 1 ground tile, 4..7 obstacle
+    int Kind;  // 0 ground tile, 1 obstacle
+};
+
+// One food item.
+struct Resource {
+    int X;     // grid x
+    int Y;     // grid y
+    int Eaten; // 0 available, nonzero eaten and waiting to be replaced
+    int Class; // 1 LNG, 2 SHT, 3 STR
+    int Size;  // 1 small, 2 medium, 3 large
+};
+
+// ---------------------------------------------------------------------------
+// Populations and field (records.cpp)
+// ---------------------------------------------------------------------------
+
+extern std::vector<Vibbet> gVizuraz;     // the population in creation order; per replicate
+extern std::vector<Block> gBlocks;       // tiles and obstacles; per replicate
+extern std::vector<Resource> gResources; // food items; per replicate
+extern int* gWorld;                      // field grid, 10,240,000 cells, row stride 3000; per program
+
+constexpr int kWorldStride = 3000;
+constexpr int kWorldCells = 10240000;
+// Cell codes of gWorld.
+constexpr int kCellOpen = 0;
+constexpr int kCellBlock = 1;
+constexpr int kCellOff = 2;
+
+inline int& WorldCell(int x, int y) { return gWorld[y * kWorldStride + x]; }
+
+// ---------------------------------------------------------------------------
+// Run parameters (defaults set by NoFileSetDefaults; edited by the settings)
+// ---------------------------------------------------------------------------
+
+extern int gSetVizuraz;            // founders per replicate
+extern double gStopTime;           // clock time each replicate ends
+extern int gReplicates;            // replicates in the run, 1..8
+extern double gMutationRate;       // mutations per gamete, roughly
+extern int gCrossoverEvents;       // crossovers per chromosome per mating
+extern double gLifeSpan;           // maximum lifespan, clock units
+extern int gFieldX;                // field width
+extern int gFieldY;                // field length
+extern double gEnergyCostBasal;    // SHT per size class per step
+extern double gEnergyCostSensing;  // SHT per unit of sensing range per step
+extern double gEnergyCostMovement; // SHT per speed class per step
+extern double gSupplyRate;         // percent chance per clock unit that eaten food returns
+extern int gSetResources[10];      // items per (class, size): (class-1)*3 + (size-1); [9] unused
+extern int gBlocksSwitch;          // obstacle blocks on/off
+extern int gRandomBlocks;          // 0 even placement, 1 random
+extern int gSetBlocks;             // number of random blocks
+extern int gMateColor1;            // mate choice on red
+extern int gMateColor2;            // mate choice on green
+extern int gMateColor3;            // mate choice on blue
+extern int gMigrationSwitch;       // migration event on/off
+extern double gMigrantTime;        // clock time migrants arrive
+extern int gNumberOfMigrants;      // migrants added
+extern int gBottleneckSwitch;      // bottleneck event on/off
+extern double gBottleneckTime;     // clock time of the bottleneck
+extern double gBottleneckPercent;  // share of the population killed, percent
+extern int gOutputStep;            // clock units between data rows
+extern int gOutputPrint;           // output print interval: validated and reported only
+extern int gFitnessOutput;         // eggs an individual needs for its data row
+extern int gGraphics;              // 1 viewed run, 0 headless
+extern char gFile[32];             // output file name stem
+extern int gFileOut[4];            // population, CV, info, individual files on/off
+
+// Fixed genome sizes.
+extern int gNumberOfTraits;      // 23
+extern int gNumberOfGenes;       // 101
+extern int gNumberOfChromosomes; // 27
+extern int gNumberOfLoci;        // 99, loci per chromosome
+
+// Size-class tables (filled by ReadData).
+extern double gGrowthParameter[12]; // STR of a body of size class s
+extern double gEnergyParameter[12]; // SHT threshold of size class s
+
+// ---------------------------------------------------------------------------
+// Run state
+// ---------------------------------------------------------------------------
+
+extern double gMasterClock;      // 0.01 x gMasterClockInt; per step
+extern int gMasterClockInt;      // steps since the replicate began; per replicate
+extern int gReplicateCounter;    // current replicate from 1; per run
+extern int gNumberOfVizuraz;     // population size, eggs included
+extern int gTotalNewVizuraz;     // individuals created this replicate; source of Code#
+extern double gRepRateCounter;   // offspring since the last statistics
+extern double gDeathRateCounter; // deaths since the last statistics
+extern double gCountColor1, gCountColor2, gCountColor3;       // colour sums of the pass; per step
+extern double gAverageColor1, gAverageColor2, gAverageColor3; // mean colours of the last pass
+extern double gTotalSpeed, gTotalSensingRange, gTotalSize, gTotalAge, gTotalGender, gTotalKids; // per output
+extern double gAlleleCount[24]; // high alleles carried by the living population, per trait
+extern double gAlleleFreq[24];  // high-allele frequency, per trait; per output
+extern double gIndex[11];       // population indices; per output
+extern int gExitFlag;           // 0 replicate running, 1 set up the next, 2 run over
+
+// Meiosis scratch (father's layout and the eight chromatids).
+extern int gGenetraitCode[102], gGenetraitChromosome[102], gGenetraitPosition[102];
+extern double gGene1traitLocus[102], gGene2traitLocus[102], gGene3traitLocus[102], gGene4traitLocus[102];
+extern double gGene5traitLocus[102], gGene6traitLocus[102], gGene7traitLocus[102], gGene8traitLocus[102];
+
+// Reserves the record arrays and allocates the field grid; once per program.
+void InitGlobals();
+
+// ---------------------------------------------------------------------------
+// Genetics (genetics.cpp)
+// ---------------------------------------------------------------------------
+
+extern char gIndexName[34][16];     // trait names 0..22, population-data names 23..33
+extern char gIndexName2[41][16];    // individual-data column names
+extern int gTraitCodeNumber[24];    // State slot of each trait
+extern int gTraitGeneNumber[24];    // genes of each trait
+extern double gTraitLowValue[24];   // low allele value
+extern double gTraitHighValue[24];  // high allele value
+extern int gChromosomeNumber[102];  // chromosome of gene g; per replicate
+extern int gChromosomePosition[102];// locus of gene g; per replicate
+extern int gCentromere[102];        // centromere locus of chromosome k; per replicate
+extern double gC1ColorMax, gC2ColorMax, gC3ColorMax; // largest colour gene sums
+extern int gMutationFactor;         // mutation chance of one allele copy, in 1/10000
+
+// Sets every run parameter, the genome sizes and the trait table to their defaults.
+void NoFileSetDefaults();
+// Start-up: defaults, derived values, view defaults, run state, size tables, names.
+void ReadData();
+// Derives gMutationFactor from gMutationRate.
+void SetMutationFactor();
+// Draws a fresh genome layout for the replicate.
+void SetGenes();
+// Returns the other allele value of the trait whose State slot is traitCode.
+double Mutate(int traitCode, double allele);
+// Expresses v's genotype into its (zeroed) State, SpeedClass and RepEvntsRem.
+void ExpressGenotype(Vibbet& v);
+// Adds v's high alleles to gAlleleCount (sign +1) or takes them away (sign -1).
+void CountAlleles(const Vibbet& v, int sign);
+
+// ---------------------------------------------------------------------------
+// Field, blocks and resources (field.cpp)
+// ---------------------------------------------------------------------------
+
+void ClearWorld();
+void TileWorld();
+void NewBlock(int kind, int x, int y);
+void SetBlocks();
+void KillBlockList();
+void SetResources();
+void NewResource(int resClass, int size, int x, int y);
+void ReplenishResources();
+void KillResourceList();
+int BlockingPath(int x1, int y1, int x2, int y2);
+
+// ---------------------------------------------------------------------------
+// Founders and migrants (founders.cpp)
+// ---------------------------------------------------------------------------
+
+void SetVizuraz(int count);
+void NewVibbet(int x, int y);
+void KillVibbetList();
+
+// ---------------------------------------------------------------------------
+// Mating and meiosis (mating.cpp)
+// ---------------------------------------------------------------------------
+
+// Adult male's mate search: mates a female in contact (returns 1) or steps toward the nearest.
+int CheckForMate(Vibbet& v, int index);
+// Makes one egg by meiosis from the two parents and appends it to gVizuraz; returns a copy.
+// NOTE: the append may move every record, so callers pass copies or re-fetch by index.
+Vibbet NewVibbet2(const Vibbet& father, const Vibbet& mother);
+
+// ---------------------------------------------------------------------------
+// Behaviour (behaviour.cpp), statistics (stats.cpp), events (events.cpp)
+// ---------------------------------------------------------------------------
+
+void VibbetAction();
+void TotalStats();
+void FinalStats();
+void BottleneckEvent();
+
+// ---------------------------------------------------------------------------
+// Steering and removal (steering.cpp)
+// ---------------------------------------------------------------------------
+
+int TakeAStep(int tx, int ty, Vibbet& v);
+void KillVibbet(Vibbet& v, int index);
+
+// Returns the trait row whose State slot is code, or -1 (genetics.cpp).
+int TraitRowOfCode(int code);

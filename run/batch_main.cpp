@@ -1,0 +1,2 @@
+// batch_main.cpp: vizuraz-batch, the command-line runner.
+int main() { return 0; }

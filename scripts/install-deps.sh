@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those that are missing.
+set -euo pipefail
+PKGS="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev freeglut3-dev
+libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
+xvfb xdotool x11-utils xauth python3"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends $missing

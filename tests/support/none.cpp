@@ -1,0 +1,1 @@
+// none.cpp: keeps a library with no other sources buildable.
