@@ -1,10 +1,194 @@
-// progress_window.cpp: the progress window of a headless run.
+// progress_window.cpp: the progress window of a headless run, and the run it watches.
 #include "dialogs/progress_window.h"
 
+#include <gtk/gtk.h>
+#include <time.h> // clock_gettime
+
+#include <clocale> // setlocale
+#include <cstdio>
+
+#include "dialogs/progress_chart.h"
+#include "model/model.h"
+#include "platform/keys.h"
 #include "run/run.h"
 
+namespace {
+
+GtkWidget* gProgressWindow = nullptr; // the window; per run
+GtkWidget* gProgressBars[2] = {};     // replicate bar, time bar
+GtkWidget* gLiveChart = nullptr;      // drawing area of the live chart
+int gShownReplicate = -1;             // values the bars show now
+int gShownTime = -1;
+long long gLastPumpMs = 0;            // last time the window's events were processed
+long long gLastChartMs = 0;           // last time the live chart was redrawn
+bool gChartDirty = false;             // the live chart has points it has not drawn
+unsigned gUpdateCalls = 0;            // calls since the window opened, to look at the clock rarely
+
+constexpr long long kPumpMs = 40;   // the window is kept alive and repainted at least this often
+constexpr long long kChartMs = 250; // the live chart is redrawn at most four times a second
+
+// Milliseconds of a monotonic clock that costs no system call.
+long long NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The window cannot be closed while the run goes on: Escape is the way to stop it.
+gboolean on_progress_delete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+
+// Draws the live chart into its drawing area.
+gboolean on_live_chart_draw(GtkWidget* widget, cairo_t* cr, gpointer) {
+    DrawLiveChart(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+    gChartDirty = false;
+    return TRUE;
+}
+
+// A bold caption above a bar.
+GtkWidget* Caption(const char* text) {
+    GtkWidget* label = gtk_label_new(nullptr);
+    char* markup = g_markup_printf_escaped("<b>%s</b>", text);
+    gtk_label_set_markup(GTK_LABEL(label), markup);
+    g_free(markup);
+    gtk_widget_set_halign(label, GTK_ALIGN_START);
+    return label;
+}
+
+// Sets the two bars to the given values, with their texts.
+void ShowBars(int replicate, int time) {
+    char text[64];
+    double maxRep = gReplicates > 0 ? gReplicates : 1;
+    double f = replicate / maxRep;
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgressBars[kReplicateBar]), f < 0 ? 0 : f > 1 ? 1 : f);
+    std::snprintf(text, sizeof text, "%d of %d complete", replicate, gReplicates);
+    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(gProgressBars[kReplicateBar]), text);
+    // A stop time that is not a multiple of the output step lets the clock run past it: the bar
+    // then stays full while its text goes on counting.
+    double t = time / 100.0;
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgressBars[kTimeBar]), t < 0 ? 0 : t > 1 ? 1 : t);
+    std::snprintf(text, sizeof text, "%d %%", time);
+    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(gProgressBars[kTimeBar]), text);
+    gShownReplicate = replicate;
+    gShownTime = time;
+}
+
+// Progress hook of the headless loop: after every clock advance.
+void ProgressHook(void*) { UpdateProgressWindow(); }
+
+// Stop test of the headless loop: after every step.
+void StopHook(void*) { CheckKeyboard3(); }
+
+} // namespace
+
+// The replicate bar's value: replicates completed before the current one (of gReplicates).
+int ReplicateBarValue() { return gReplicateCounter - 1; }
+
+// The time bar's value: percent of the stop time the current replicate has reached, truncated.
+int TimeBarValue() {
+    if (!(gStopTime > 0)) return 0;
+    double v = gMasterClock / gStopTime * 100;
+    return v > 1e9 ? 1000000000 : static_cast<int>(v);
+}
+
+// Creates and shows the progress window for gReplicates replicates; false when there is no display.
+bool OpenProgressWindow() {
+    if (gProgressWindow) return true;
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    std::setlocale(LC_NUMERIC, "C"); // numbers in the data files keep their decimal point
+
+    gProgressWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(gProgressWindow), "Vizuraz: headless run");
+    gtk_window_set_resizable(GTK_WINDOW(gProgressWindow), FALSE);
+    gtk_window_set_position(GTK_WINDOW(gProgressWindow), GTK_WIN_POS_CENTER);
+    gtk_container_set_border_width(GTK_CONTAINER(gProgressWindow), 12);
+    g_signal_connect(gProgressWindow, "delete-event", G_CALLBACK(on_progress_delete), nullptr);
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
+    gtk_container_add(GTK_CONTAINER(gProgressWindow), box);
+    const char* captions[2] = {"Replicates", "Time in this replicate"};
+    for (int i = 0; i < 2; ++i) {
+        gtk_box_pack_start(GTK_BOX(box), Caption(captions[i]), FALSE, FALSE, 0);
+        gProgressBars[i] = gtk_progress_bar_new();
+        gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(gProgressBars[i]), TRUE);
+        gtk_box_pack_start(GTK_BOX(box), gProgressBars[i], FALSE, FALSE, 0);
+    }
+    gLiveChart = gtk_drawing_area_new();
+    gtk_widget_set_size_request(gLiveChart, 560, 260);
+    g_signal_connect(gLiveChart, "draw", G_CALLBACK(on_live_chart_draw), nullptr);
+    gtk_box_pack_start(GTK_BOX(box), gLiveChart, FALSE, FALSE, 6);
+    GtkWidget* hint = gtk_label_new("Hold Esc to stop the run; the files keep what was recorded.");
+    gtk_widget_set_halign(hint, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(box), hint, FALSE, FALSE, 0);
+
+    ResetLiveSeries();
+    ShowBars(ReplicateBarValue(), TimeBarValue());
+    gtk_widget_show_all(gProgressWindow);
+    gUpdateCalls = 0;
+    gChartDirty = true;
+    FlushProgressWindow();
+    gLastChartMs = gLastPumpMs;
+    return true;
+}
+
+// Shows the current progress: bars only when a shown value changed, the live chart a few times a second.
+// NOTE: runs after every step of the run, so it must cost next to nothing when nothing changes.
+void UpdateProgressWindow() {
+    if (!gProgressWindow) return;
+    if (SampleLiveSeries()) gChartDirty = true;
+    int replicate = ReplicateBarValue();
+    int time = TimeBarValue();
+    bool changed = replicate != gShownReplicate || time != gShownTime;
+    if (changed) ShowBars(replicate, time);
+    if (!changed && (++gUpdateCalls & 63) != 0) return;
+    long long now = NowMs();
+    if (gChartDirty && now - gLastChartMs >= kChartMs) {
+        gtk_widget_queue_draw(gLiveChart);
+        gLastChartMs = now;
+    }
+    if (now - gLastPumpMs >= kPumpMs || (changed && now - gLastPumpMs >= kPumpMs / 4)) FlushProgressWindow();
+}
+
+// Processes the window's pending events, so that what was set is drawn now.
+void FlushProgressWindow() {
+    if (!gProgressWindow) return;
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_display_flush(gdk_display_get_default());
+    gLastPumpMs = NowMs();
+}
+
+// Takes the progress window down (nothing happens when it is not open).
+void CloseProgressWindow() {
+    if (!gProgressWindow) return;
+    gtk_widget_destroy(gProgressWindow);
+    gProgressWindow = nullptr;
+    gProgressBars[0] = gProgressBars[1] = nullptr;
+    gLiveChart = nullptr;
+    gShownReplicate = gShownTime = -1;
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+// The fraction bar shows now, 0..1 (-1 when the window is not open).
+double ProgressBarFraction(ProgressBar bar) {
+    if (!gProgressWindow) return -1;
+    return gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(gProgressBars[bar]));
+}
+
+// The text written on bar now ("" when the window is not open).
+std::string ProgressBarText(ProgressBar bar) {
+    if (!gProgressWindow) return "";
+    const char* text = gtk_progress_bar_get_text(GTK_PROGRESS_BAR(gProgressBars[bar]));
+    return text ? text : "";
+}
+
+// Number of points of the live chart's population curve for the replicate in progress.
+int LiveChartPoints() { return LiveSeriesPoints(); }
+
 // Runs the whole headless run with the progress window shown and Escape polled.
+// NOTE: without a display the run still goes on, with no window and no Escape key.
 void NoGraphicsWithProgress() {
-    HeadlessHooks hooks{nullptr, nullptr, nullptr};
+    OpenProgressWindow();
+    OpenKeys();
+    HeadlessHooks hooks{ProgressHook, StopHook, nullptr};
     NoGraphics(hooks);
+    CloseProgressWindow();
 }

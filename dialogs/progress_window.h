@@ -1,5 +1,30 @@
 // progress_window.h: the headless run with its progress window and the Escape key.
 #pragma once
 
+#include <string>
+
 // Runs the whole headless run with the progress window shown and Escape polled.
 void NoGraphicsWithProgress();
+
+// The replicate bar's value: replicates completed before the current one (of gReplicates).
+int ReplicateBarValue();
+// The time bar's value: percent of the stop time the current replicate has reached, truncated.
+int TimeBarValue();
+
+// Creates and shows the progress window for gReplicates replicates; false when there is no display.
+bool OpenProgressWindow();
+// Shows the current progress: bars only when a shown value changed, the live chart a few times a second.
+void UpdateProgressWindow();
+// Takes the progress window down (nothing happens when it is not open).
+void CloseProgressWindow();
+
+// Which bar ProgressBarFraction and ProgressBarText read.
+enum ProgressBar { kReplicateBar = 0, kTimeBar = 1 };
+// The fraction bar shows now, 0..1 (-1 when the window is not open).
+double ProgressBarFraction(ProgressBar bar);
+// The text written on bar now ("" when the window is not open).
+std::string ProgressBarText(ProgressBar bar);
+// Number of points of the live chart's population curve for the replicate in progress.
+int LiveChartPoints();
+// Processes the window's pending events, so that what was set is drawn now.
+void FlushProgressWindow();

@@ -1,0 +1,113 @@
+// progress_window_test.cpp: the headless run's progress window: bar values, bar display, live chart.
+#include <gtest/gtest.h>
+
+#include "dialogs/progress_window.h"
+#include "model/model.h"
+
+namespace {
+
+// Puts the run state at the start of replicate rep of reps, stop time stop, as set-up leaves it.
+void StartOf(int rep, int reps, double stop) {
+    gReplicates = reps;
+    gReplicateCounter = rep;
+    gStopTime = stop;
+    gMasterClockInt = 0;
+    gMasterClock = 0;
+}
+
+// Advances the clock the way the headless step does and calls the progress update after it.
+void Step() {
+    ++gMasterClockInt;
+    gMasterClock = gMasterClockInt * 0.01;
+    UpdateProgressWindow();
+}
+
+class ProgressWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReadData();
+        gNumberOfVizuraz = 0;
+    }
+    void TearDown() override { CloseProgressWindow(); }
+};
+
+TEST_F(ProgressWindowTest, BarValuesFollowReplicateAndClock) {
+    struct Case {
+        int rep, reps;
+        double stop;
+        int steps;
+        int replicateBar, timeBar;
+    } cases[] = {
+        {2, 3, 100, 50, 1, 0},       // replicate 1 of 3 complete during replicate 2
+        {1, 3, 100, 99, 0, 0},       // clock 0.99 of 100 is still 0 %
+        {1, 3, 100, 100, 0, 1},      // clock 1.00 is 1 %
+        {3, 3, 100, 10000, 2, 100},  // the last step of the last replicate: never 3 of 3
+        {1, 1, 1, 37, 0, 37},        // stop time 1: one percent per step
+        {1, 1, 110, 12100, 0, 110},  // a stop time the run never ends at: the value runs past 100
+    };
+    for (const Case& c : cases) {
+        StartOf(c.rep, c.reps, c.stop);
+        gMasterClockInt = c.steps;
+        gMasterClock = c.steps * 0.01;
+        EXPECT_EQ(ReplicateBarValue(), c.replicateBar) << "replicate " << c.rep << " of " << c.reps;
+        EXPECT_EQ(TimeBarValue(), c.timeBar) << "step " << c.steps << " at stop time " << c.stop;
+    }
+}
+
+TEST_F(ProgressWindowTest, WindowShowsTheValuesStepByStep) {
+    StartOf(2, 3, 100);
+    ASSERT_TRUE(OpenProgressWindow());
+    for (int s = 1; s <= 99; ++s) {
+        Step();
+        ASSERT_EQ(ProgressBarText(kTimeBar), "0 %") << "step " << s;
+    }
+    EXPECT_DOUBLE_EQ(ProgressBarFraction(kTimeBar), 0.0);
+    EXPECT_EQ(ProgressBarText(kReplicateBar), "1 of 3 complete");
+    EXPECT_NEAR(ProgressBarFraction(kReplicateBar), 1.0 / 3, 1e-12);
+    Step();
+    EXPECT_EQ(ProgressBarText(kTimeBar), "1 %");
+    EXPECT_NEAR(ProgressBarFraction(kTimeBar), 0.01, 1e-12);
+    while (gMasterClockInt < 10000) Step();
+    EXPECT_EQ(ProgressBarText(kTimeBar), "100 %");
+    EXPECT_DOUBLE_EQ(ProgressBarFraction(kTimeBar), 1.0);
+
+    // The next replicate starts the time bar again and counts one more replicate done.
+    StartOf(3, 3, 100);
+    Step();
+    EXPECT_EQ(ProgressBarText(kTimeBar), "0 %");
+    EXPECT_EQ(ProgressBarText(kReplicateBar), "2 of 3 complete");
+}
+
+TEST_F(ProgressWindowTest, TimeBarStaysFullWhenTheClockRunsPastTheStopTime) {
+    StartOf(1, 1, 110);
+    ASSERT_TRUE(OpenProgressWindow());
+    while (gMasterClockInt < 12100) Step();
+    EXPECT_EQ(ProgressBarText(kTimeBar), "110 %");
+    EXPECT_DOUBLE_EQ(ProgressBarFraction(kTimeBar), 1.0);
+}
+
+TEST_F(ProgressWindowTest, LiveChartFollowsTheReplicateInProgress) {
+    StartOf(1, 2, 2000);
+    ASSERT_TRUE(OpenProgressWindow());
+    gNumberOfVizuraz = 10;
+    for (int s = 1; s <= 300; ++s) Step();
+    EXPECT_EQ(LiveChartPoints(), 4); // the founders, then clock 1, 2 and 3
+
+    // A long replicate keeps a bounded curve.
+    while (gMasterClockInt < 200000) Step();
+    EXPECT_GT(LiveChartPoints(), 400);
+    EXPECT_LE(LiveChartPoints(), 1000);
+
+    StartOf(2, 2, 2000);
+    Step();
+    EXPECT_EQ(LiveChartPoints(), 1);
+    FlushProgressWindow(); // draws the chart: must not fail on a one-point curve
+}
+
+TEST_F(ProgressWindowTest, ClosedWindowReportsNothing) {
+    EXPECT_EQ(ProgressBarFraction(kTimeBar), -1);
+    EXPECT_EQ(ProgressBarText(kReplicateBar), "");
+    UpdateProgressWindow(); // a no-op without the window
+}
+
+} // namespace
