@@ -72,6 +72,13 @@ void ShowBars(int replicate, int time) {
     gShownTime = time;
 }
 
+// Processes the window's pending events (repaints included) without waiting for any.
+void PumpEvents() {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_display_flush(gdk_display_get_default());
+    gLastPumpMs = NowMs();
+}
+
 // Progress hook of the headless loop: after every clock advance.
 void ProgressHook(void*) { UpdateProgressWindow(); }
 
@@ -145,15 +152,14 @@ void UpdateProgressWindow() {
         gtk_widget_queue_draw(gLiveChart);
         gLastChartMs = now;
     }
-    if (now - gLastPumpMs >= kPumpMs || (changed && now - gLastPumpMs >= kPumpMs / 4)) FlushProgressWindow();
+    if (now - gLastPumpMs >= kPumpMs || (changed && now - gLastPumpMs >= kPumpMs / 4)) PumpEvents();
 }
 
-// Processes the window's pending events, so that what was set is drawn now.
+// Draws what was set, live chart included, now.
 void FlushProgressWindow() {
     if (!gProgressWindow) return;
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    gdk_display_flush(gdk_display_get_default());
-    gLastPumpMs = NowMs();
+    if (gChartDirty) gtk_widget_queue_draw(gLiveChart);
+    PumpEvents();
 }
 
 // Takes the progress window down (nothing happens when it is not open).

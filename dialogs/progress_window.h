@@ -26,5 +26,5 @@ double ProgressBarFraction(ProgressBar bar);
 std::string ProgressBarText(ProgressBar bar);
 // Number of points of the live chart's population curve for the replicate in progress.
 int LiveChartPoints();
-// Processes the window's pending events, so that what was set is drawn now.
+// Draws what was set, live chart included, now.
 void FlushProgressWindow();
