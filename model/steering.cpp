@@ -6,6 +6,7 @@
 
 namespace {
 
+// True when (x, y) is open ground that a Vibbet may step onto.
 bool IsOpen(int x, int y) { return WorldCell(x, y) == kCellOpen; }
 
 // Heading of a diagonal move by the signs of its x and y travel.

@@ -3,6 +3,7 @@
 
 #include <cstdlib> // srand
 
+// Start-up tables, empty lists, a fresh layout and the tiles of a square field.
 void ResetModel(int fieldSide, unsigned seed) {
     InitGlobals();
     ReadData();
@@ -16,6 +17,7 @@ void ResetModel(int fieldSide, unsigned seed) {
     TileWorld();
 }
 
+// Appends a grown all-low individual at (x, y) and counts its alleles.
 int AddAdult(bool female, int x, int y) {
     Vibbet v;
     int g = 0;
@@ -46,6 +48,7 @@ int AddAdult(bool female, int x, int y) {
     return static_cast<int>(gVizuraz.size()) - 1;
 }
 
+// Recounts the high alleles of the living population and compares with gAlleleCount.
 bool AlleleCountsMatchPopulation() {
     double recount[24] = {0};
     for (const Vibbet& v : gVizuraz)
