@@ -152,6 +152,7 @@ TEST(FoundersTest, KillVibbetTakesItsAllelesAndItsPlace) {
 
 TEST(FoundersTest, KillVibbetListEmptiesThePopulation) {
     ResetModel(1000);
+    gFileOut[3] = 0; // no individual data file in this test
     SetVizuraz(30);
     double counts[24];
     for (int t = 0; t < 24; t++) counts[t] = gAlleleCount[t];
