@@ -90,7 +90,8 @@ bool ReadPopulationFile(const std::string& path, PopulationData& data, std::stri
         return false;
     }
     const std::string notPop = path + ": not a population data file: ";
-    if (path.size() >= 9 && path.compare(path.size() - 9, 9, "(CV).txt") == 0) {
+    const std::string cv = "(CV).txt";
+    if (path.size() >= cv.size() && path.compare(path.size() - cv.size(), cv.size(), cv) == 0) {
         error = notPop + "it holds coefficients of variation; give the population data file of the run";
         return false;
     }
