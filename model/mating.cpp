@@ -1,8 +1,10 @@
 // mating.cpp: the male's mate search, the egg count and meiosis of one offspring.
 #include <cmath>   // std::sqrt
 #include <cstdlib> // rand
+#include <vector>
 
 #include "model/model.h"
+#include "model/search_index.h"
 
 namespace {
 
@@ -104,7 +106,16 @@ int CheckForMate(Vibbet& v, int index) {
     double best = kSearchLimit;
     int targetX = 0, targetY = 0;
     double range2 = v.State[SensRange] * v.State[SensRange];
-    for (size_t i = 0; i < gVizuraz.size(); i++) {
+    // Only ready females nearer than the search limit can matter, and eggs laid here are never
+    // ready, so the candidates can be fixed before the first test.
+    static std::vector<int> candidates;
+    if (SearchIndexReady()) {
+        ReadyFemalesNear(v.GridX, v.GridY, candidates);
+    } else {
+        candidates.resize(gVizuraz.size());
+        for (size_t i = 0; i < candidates.size(); i++) candidates[i] = static_cast<int>(i);
+    }
+    for (int i : candidates) {
         Vibbet& f = gVizuraz[i];
         if (f.State[FertFlag] != 3.0) continue;
         int dx = f.GridX - v.GridX, dy = f.GridY - v.GridY;
@@ -131,7 +142,7 @@ int CheckForMate(Vibbet& v, int index) {
         f.State[LNGunit] -= n * f.State[EggInvestLNG];
         f.State[RepEvntsRem] -= 1.0;
         v.State[RepEvntsRem] -= 1.0;
-        int mother = static_cast<int>(i);
+        int mother = i;
         // Each egg is appended, which may move every record: fetch both parents afresh.
         for (int e = 0; e < n; e++) NewVibbet2(gVizuraz[index], gVizuraz[mother]);
         return 1;
