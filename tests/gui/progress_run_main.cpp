@@ -1,0 +1,75 @@
+// progress_run_main.cpp: progress-run, a headless run with the progress window, set up from the command
+// line, so that scripts can press Escape during it and time it against vizuraz-batch.
+#include <cstdio>
+#include <cstdlib> // srand, strtoul
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "dialogs/progress_window.h"
+#include "model/model.h"
+#include "output/output.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Entry texts and switch states the validation reads.
+struct ArgSettings {
+    std::map<std::string, std::string> text;
+    std::map<std::string, int> active;
+};
+
+// Entry text of key for the validation.
+const char* TextOf(const char* key, void* ctx) { return static_cast<ArgSettings*>(ctx)->text[key].c_str(); }
+
+// Switch state of key for the validation.
+int ActiveOf(const char* key, void* ctx) { return static_cast<ArgSettings*>(ctx)->active[key]; }
+
+} // namespace
+
+// Runs one headless run with the progress window: progress-run SEED DIR/ [KEY=VALUE ...]; 0 or 2.
+// NOTE: the start-up order matches vizuraz-batch, so one seed gives the same files in both.
+int main(int argc, char** argv) {
+    if (argc < 3 || std::strlen(argv[2]) + 2 >= sizeof gFilePath) {
+        std::fprintf(stderr, "usage: progress-run SEED DIR [KEY=VALUE ...]\n");
+        return 2;
+    }
+    std::strcpy(gEndChar, "\r");
+    InitGlobals();
+    ReadData();
+    ArgSettings s;
+    for (int i = 0; i < gSettingKeyCount; ++i) {
+        const SettingKey& k = gSettingKeys[i];
+        if (k.kind == kCheckBox || k.kind == kRadioEven)
+            s.active[k.key] = InitialActive(k.key);
+        else
+            s.text[k.key] = InitialText(k.key);
+    }
+    for (int i = 3; i < argc; ++i) {
+        const char* eq = std::strchr(argv[i], '=');
+        int kind = eq ? SettingKindOf(std::string(argv[i], eq - argv[i]).c_str()) : -1;
+        if (kind < 0) {
+            std::fprintf(stderr, "progress-run: not a KEY=VALUE setting: %s\n", argv[i]);
+            return 2;
+        }
+        std::string key(argv[i], eq - argv[i]);
+        if (kind == kCheckBox || kind == kRadioEven)
+            s.active[key] = std::atoi(eq + 1);
+        else
+            s.text[key] = eq + 1;
+    }
+    const char* message = nullptr;
+    SettingsSource source{TextOf, ActiveOf, &s};
+    if (!ValidateSettings(source, &message)) {
+        std::fprintf(stderr, "progress-run: %s\n", message);
+        return 2;
+    }
+    gGraphics = 0;
+    std::strcpy(gFilePath, argv[2]);
+    if (gFilePath[std::strlen(gFilePath) - 1] != '/') std::strcat(gFilePath, "/");
+    std::srand(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
+    SetFiles();
+    NoGraphicsWithProgress();
+    CloseFiles();
+    return 0;
+}
