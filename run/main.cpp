@@ -1,0 +1,60 @@
+// main.cpp: vizuraz, the desktop program: settings window, then a viewed or a headless run.
+#include "dialogs/error_dialog.h"     // gGTKAnswer
+#include "dialogs/progress_window.h"  // NoGraphicsWithProgress
+#include "model/model.h"
+#include "output/output.h"
+#include "platform/platform.h"        // ExecutablePath
+#include "run/folders.h"
+#include "settings/settings_window.h" // OptionsScreen
+#include "view/view.h"                // Graphics
+
+#include <gtk/gtk.h>
+
+#include <clocale> // setlocale
+#include <cstdio>
+#include <cstdlib> // srand
+#include <cstring>
+#include <ctime>   // time
+
+// Starts GTK as the program "Vizuraz"; false when there is no display to show windows on.
+// NOTE: GTK 3 has no X font names, so the settings window keeps the toolkit's default font.
+static bool StartToolkit() {
+    static char name[] = "Vizuraz";
+    static char* names[] = {name, nullptr};
+    int argc = 1;
+    char** argv = names;
+    if (!gtk_init_check(&argc, &argv)) return false;
+    // GTK takes the locale from the desktop; a German or French one would write "0,5" into the
+    // data files and read "0.5" as 0. Numbers always use the decimal point.
+    setlocale(LC_NUMERIC, "C");
+    return true;
+}
+
+// Sets up the run in the settings window, runs it headless or viewed, and completes its files.
+// The program's arguments are not used.
+int main(int /*argc*/, char** /*argv*/) {
+    strcpy(gEndChar, "\r");
+    SetFolders(ExecutablePath());
+    time_t seed = time(nullptr);
+    srand(static_cast<unsigned>(seed));
+    printf("Seed: %lu (vizuraz-batch --seed %lu repeats the run)\n", static_cast<unsigned long>(seed),
+           static_cast<unsigned long>(seed));
+    fflush(stdout);
+    if (!StartToolkit()) {
+        fprintf(stderr, "Vizuraz: no display to show the settings window on (is DISPLAY set?). "
+                        "vizuraz-batch runs without one.\n");
+        return 1;
+    }
+    InitGlobals();
+    ReadData();
+    gGTKAnswer = 1;
+    OptionsScreen();
+    if (gGTKAnswer != 1) return 0; // Exit: no files are created, earlier ones stay as they are
+    SetFiles();
+    if (gGraphics != 0)
+        Graphics(); // ends the process itself once the view exists
+    else
+        NoGraphicsWithProgress();
+    CloseFiles();
+    return 0;
+}
