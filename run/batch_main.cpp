@@ -1,2 +1,249 @@
-// batch_main.cpp: vizuraz-batch, the command-line runner.
-int main() { return 0; }
+// batch_main.cpp: vizuraz-batch, the command-line runner: one headless run from settings given
+// as arguments, reproducible from its seed.
+#include "model/model.h"
+#include "output/output.h"
+#include "run/run.h"
+#include "settings/settings.h"
+
+#include <unistd.h> // isatty
+
+#include <cerrno>
+#include <csignal>  // sigaction, SIGINT
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>    // time, clock_gettime
+#include <map>
+#include <string>
+#include <sys/stat.h> // mkdir
+
+namespace {
+
+const char* const kUsage =
+    "Usage: vizuraz-batch [--seed N] [--out DIR] [--quiet] [--help] [--version] [KEY=VALUE ...]\n"
+    "Runs a headless Vizuraz simulation and writes its files into DIR (default: the current folder).\n"
+    "\n"
+    "  --seed N    seed the random generator with N (0..4294967295); default: the calendar time\n"
+    "  --out DIR   folder for the output files, created if missing\n"
+    "  --quiet     print nothing but errors (no seed, no progress)\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "KEY is a settings key, VALUE the text you would type into its field, for example\n"
+    "  sFilename=Sim1 nVizuraz=200 fSimEnd=100 nReplicates=3 nOutputStep=10 fMutationRate=0.1\n"
+    "Switches take 1 or 0 (bGraphics, bBlocksSwitch, bBlocksEven, bBlocksRandom, bTrialPopData,\n"
+    "bTrialPopDataCV, bInfoFile, bIndividualData, bMigration, bMateRed, bMateGreen, bMateBlue,\n"
+    "bBottleneck); the run is always headless. Keys not given keep their usual start values.\n"
+    "Exit status: 0 done, 2 bad arguments or settings, 130 interrupted (files are completed).\n";
+
+volatile sig_atomic_t sInterrupted = 0;
+
+// What the user gave and what the settings show at start, read by the validation.
+struct BatchSettings {
+    std::map<std::string, std::string> text;  // every entry's text
+    std::map<std::string, int> active;        // every switch's state
+};
+
+// Progress shown on a terminal: the last time it was drawn.
+struct Progress {
+    bool show = false;
+    double lastShown = -1; // seconds
+    int lastPercent = -1;
+};
+
+// Ctrl-C: ask the run to stop after the current step, as Escape does.
+void OnInterrupt(int) { sInterrupted = 1; }
+
+// Entry text of key for the validation.
+const char* TextOf(const char* key, void* ctx) {
+    auto& s = *static_cast<BatchSettings*>(ctx);
+    return s.text[key].c_str();
+}
+
+// Switch state of key for the validation.
+int ActiveOf(const char* key, void* ctx) {
+    auto& s = *static_cast<BatchSettings*>(ctx);
+    return s.active[key];
+}
+
+// Seconds of a steady clock.
+double Now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// Shows "replicate r of R, p%" on the terminal, at most about ten times a second.
+void ShowProgress(void* ctx) {
+    auto& p = *static_cast<Progress*>(ctx);
+    if (!p.show) return;
+    int percent = static_cast<int>(gMasterClock / gStopTime * 100);
+    if (percent == p.lastPercent) return;
+    double now = Now();
+    if (now - p.lastShown < 0.1 && percent < 100) return;
+    p.lastShown = now;
+    p.lastPercent = percent;
+    fprintf(stderr, "\rvizuraz-batch: replicate %d of %d, %3d%%", gReplicateCounter, gReplicates, percent);
+}
+
+// Ends the run after this step when Ctrl-C was pressed.
+void StopOnInterrupt(void*) {
+    if (sInterrupted) gExitFlag = 2;
+}
+
+// Prints a usage error and returns the status of bad arguments.
+int UsageError(const char* what, const char* arg) {
+    fprintf(stderr, "vizuraz-batch: %s: %s\n", what, arg);
+    fprintf(stderr, "Try 'vizuraz-batch --help'.\n");
+    return 2;
+}
+
+// Parses a seed: decimal digits only, at most 4294967295.
+bool ParseSeed(const char* text, unsigned* seed) {
+    if (*text == '\0' || strspn(text, "0123456789") != strlen(text)) return false;
+    errno = 0;
+    unsigned long long v = strtoull(text, nullptr, 10);
+    if (errno != 0 || v > 4294967295ULL) return false;
+    *seed = static_cast<unsigned>(v);
+    return true;
+}
+
+// Creates dir and its parents when missing; false with errno set when it cannot.
+bool MakeFolders(const std::string& dir) {
+    for (size_t i = 1; i <= dir.size(); i++) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        std::string part = dir.substr(0, i);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+// Applies one KEY=VALUE argument; false (after the message) when it is not a valid one.
+bool ApplyArgument(const char* arg, BatchSettings& s) {
+    const char* eq = strchr(arg, '=');
+    if (eq == nullptr || eq == arg) {
+        UsageError("not an option or KEY=VALUE", arg);
+        return false;
+    }
+    std::string key(arg, eq - arg);
+    std::string value(eq + 1);
+    int kind = SettingKindOf(key.c_str());
+    if (kind < 0) {
+        UsageError("unknown settings key", key.c_str());
+        return false;
+    }
+    if (kind != kCheckBox && kind != kRadioEven) {
+        s.text[key] = value;
+        return true;
+    }
+    if (value != "0" && value != "1") {
+        UsageError("a switch takes 1 or 0", arg);
+        return false;
+    }
+    int on = value == "1";
+    if (key == "bBlocksEven" || key == "bBlocksRandom") {
+        bool even = (key == "bBlocksEven") == (on != 0);
+        s.active["bBlocksEven"] = even;
+        s.active["bBlocksRandom"] = !even;
+    } else {
+        s.active[key] = on;
+    }
+    return true;
+}
+
+} // namespace
+
+// Runs one headless simulation from the command line; 0 done, 2 bad input, 130 interrupted.
+int main(int argc, char** argv) {
+    strcpy(gEndChar, "\r");
+    InitGlobals();
+    ReadData();
+
+    // What the settings window would show at start, before any row is stored.
+    BatchSettings settings;
+    for (int i = 0; i < gSettingKeyCount; i++) {
+        const SettingKey& k = gSettingKeys[i];
+        if (k.kind == kCheckBox || k.kind == kRadioEven)
+            settings.active[k.key] = InitialActive(k.key);
+        else
+            settings.text[k.key] = InitialText(k.key);
+    }
+
+    bool seedGiven = false, quiet = false;
+    unsigned seed = 0;
+    std::string out = ".";
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        if (strcmp(a, "--help") == 0) {
+            fputs(kUsage, stdout);
+            return 0;
+        }
+        if (strcmp(a, "--version") == 0) {
+            puts("vizuraz-batch 1.0");
+            return 0;
+        }
+        if (strcmp(a, "--quiet") == 0) {
+            quiet = true;
+        } else if (strcmp(a, "--seed") == 0 || strcmp(a, "--out") == 0) {
+            if (i + 1 >= argc) return UsageError("missing value after", a);
+            const char* v = argv[++i];
+            if (a[2] == 's') {
+                if (!ParseSeed(v, &seed)) return UsageError("bad seed (0..4294967295)", v);
+                seedGiven = true;
+            } else {
+                if (*v == '\0') return UsageError("empty folder after", a);
+                out = v;
+            }
+        } else if (a[0] == '-' && a[1] == '-') {
+            return UsageError("unknown option", a);
+        } else if (!ApplyArgument(a, settings)) {
+            return 2;
+        }
+    }
+
+    const char* message = nullptr;
+    SettingsSource source{TextOf, ActiveOf, &settings};
+    if (!ValidateSettings(source, &message)) {
+        fprintf(stderr, "vizuraz-batch: %s\n", message);
+        return 2;
+    }
+    gGraphics = 0; // accepted and ignored: this run has no view
+
+    if (out.back() != '/') out += '/';
+    if (out.size() >= sizeof gFilePath) return UsageError("output folder name too long", out.c_str());
+    if (!MakeFolders(out)) {
+        fprintf(stderr, "vizuraz-batch: cannot use output folder \"%s\": %s\n", out.c_str(), strerror(errno));
+        return 2;
+    }
+    strcpy(gFilePath, out.c_str());
+
+    if (!seedGiven) seed = static_cast<unsigned>(time(nullptr));
+    srand(seed);
+    if (!quiet) fprintf(stderr, "vizuraz-batch: seed %u\n", seed);
+
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnInterrupt;
+    sa.sa_flags = SA_RESETHAND; // a second Ctrl-C ends the process at once
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+
+    Progress progress;
+    progress.show = !quiet && isatty(STDERR_FILENO);
+    HeadlessHooks hooks{ShowProgress, StopOnInterrupt, &progress};
+    SetFiles();
+    NoGraphics(hooks);
+    CloseFiles();
+    if (progress.lastPercent >= 0) fputc('\n', stderr);
+    if (sInterrupted) {
+        if (!quiet) fprintf(stderr, "vizuraz-batch: interrupted; files completed\n");
+        return 130;
+    }
+    return 0;
+}

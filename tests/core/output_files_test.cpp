@@ -3,71 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/model.h"
 #include "output/output.h"
+#include "tests/support/run_fixture.h"
 
 namespace {
-
-// A fresh temporary output folder with start-up defaults, set as gFilePath.
-std::string FreshRun() {
-    InitGlobals();
-    ReadData();
-    gVizuraz.clear();
-    gReplicateCounter = 1;
-    gMasterClock = 0;
-    gCStart = 0;
-    char dir[] = "/tmp/vizuraz-output-XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    std::string path = std::string(dir) + "/";
-    strcpy(gFilePath, path.c_str());
-    strcpy(gEndChar, "\r");
-    return path;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool Exists(const std::string& path) { return std::ifstream(path).good(); }
-
-// Splits text at carriage returns (the last, empty piece after the final CR is dropped).
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-// Fields of a tab-terminated line; empty when the line does not end in a tab.
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    if (line.empty() || line.back() != '\t') return fields;
-    size_t start = 0;
-    for (size_t i = 0; i < line.size(); i++)
-        if (line[i] == '\t') {
-            fields.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    return fields;
-}
 
 TEST(InfoFile, LinesConditionsAndLineEnds) {
     std::string dir = FreshRun();

@@ -1,0 +1,220 @@
+// driver_test.cpp: the run driver: rows at every output time, resupply at whole clock units,
+// events at their step, the end of a replicate for both callers, and stopping a run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "output/output.h"
+#include "run/run.h"
+#include "tests/support/run_fixture.h"
+
+namespace {
+
+// A small, quick run: few founders on the smallest field, files in a fresh folder.
+std::string SmallRun(unsigned seed) {
+    std::string dir = FreshRun();
+    srand(seed);
+    gSetVizuraz = 30;
+    gFieldX = gFieldY = 1000;
+    gBlocksSwitch = 0;
+    return dir;
+}
+
+// Marks every stored N of every replicate as never written.
+void MarkStoreUnwritten() {
+    for (auto& rows : gItem)
+        for (size_t i = 23; i < rows.size(); i += kPopulationColumns) rows[i] = -1;
+}
+
+// Slots of replicate r whose row was written.
+std::vector<int> WrittenSlots(int r) {
+    std::vector<int> slots;
+    for (int s = 0; s < static_cast<int>(gItem[r - 1].size() / kPopulationColumns); s++)
+        if (StoredValue(r, s, 23) != -1) slots.push_back(s);
+    return slots;
+}
+
+// What the hooks saw at every step of a headless run.
+struct Seen {
+    std::vector<int> steps;       // gMasterClockInt after each clock advance
+    std::vector<bool> clockExact; // the clock was the step count x 0.01
+    std::vector<int> eaten;       // eaten resources, before the step's events and pass
+    std::vector<int> created;     // gTotalNewVizuraz, likewise
+    std::vector<int> alive;       // gNumberOfVizuraz, likewise
+    int stopAtStep = -1;          // the stop test ends the run after this step
+};
+
+void Progress(void* ctx) {
+    Seen& s = *static_cast<Seen*>(ctx);
+    s.steps.push_back(gMasterClockInt);
+    s.clockExact.push_back(gMasterClock == gMasterClockInt * 0.01);
+    int eaten = 0;
+    for (const Resource& r : gResources) eaten += r.Eaten != 0;
+    s.eaten.push_back(eaten);
+    s.created.push_back(gTotalNewVizuraz);
+    s.alive.push_back(gNumberOfVizuraz);
+}
+
+void StopTest(void* ctx) {
+    Seen& s = *static_cast<Seen*>(ctx);
+    if (gMasterClockInt == s.stopAtStep) gExitFlag = 2;
+}
+
+// Runs the headless loop with recording hooks.
+Seen RunHeadless(int stopAtStep = -1) {
+    Seen seen;
+    seen.stopAtStep = stopAtStep;
+    HeadlessHooks hooks{Progress, StopTest, &seen};
+    SetFiles();
+    MarkStoreUnwritten();
+    NoGraphics(hooks);
+    return seen;
+}
+
+TEST(Driver, ARowAtClockZeroAndAtEveryOutputTime) {
+    std::string dir = SmallRun(11);
+    gOutputStep = 1;
+    gStopTime = 100;
+    gFileOut[3] = 0;
+    Seen seen = RunHeadless();
+    ASSERT_EQ(seen.steps.size(), 10000u);
+    for (size_t i = 0; i < seen.steps.size(); i++) {
+        ASSERT_EQ(seen.steps[i], static_cast<int>(i) + 1);
+        ASSERT_TRUE(seen.clockExact[i]);
+    }
+    std::vector<int> slots = WrittenSlots(1);
+    ASSERT_EQ(slots.size(), 101u);
+    EXPECT_EQ(slots.front(), 0);
+    EXPECT_EQ(slots.back(), 100);
+    EXPECT_EQ(gExitFlag, 2);
+    EXPECT_EQ(gReplicateCounter, 1);
+    EXPECT_TRUE(gVizuraz.empty());
+    CloseFiles();
+    EXPECT_EQ(Fields(Lines(ReadAll(dir + "Sim1 Population Data.txt"))[1]).size(), 101u); // "Time" + 1..100
+}
+
+TEST(Driver, ResupplyOnlyAtWholeClockUnits) {
+    SmallRun(12);
+    gStopTime = 10;
+    gSupplyRate = 100;
+    gFileOut[0] = gFileOut[1] = gFileOut[3] = 0;
+    Seen seen = RunHeadless();
+    int mostEaten = 0;
+    for (size_t i = 1; i < seen.eaten.size(); i++) {
+        mostEaten = std::max(mostEaten, seen.eaten[i]);
+        // seen[i] shows the field after step i: resupplied when i is a whole clock unit.
+        if (seen.steps[i - 1] % 100 == 0)
+            EXPECT_EQ(seen.eaten[i], 0) << "after step " << seen.steps[i - 1];
+        else
+            EXPECT_GE(seen.eaten[i], seen.eaten[i - 1]) << "after step " << seen.steps[i - 1];
+    }
+    EXPECT_GT(mostEaten, 0) << "nothing was eaten, so nothing was tested";
+}
+
+TEST(Driver, MigrantsAndBottleneckAtTheirStep) {
+    std::string dir = SmallRun(13);
+    gStopTime = 10;
+    gMigrationSwitch = 1;
+    gMigrantTime = 3;
+    gNumberOfMigrants = 25;
+    gBottleneckSwitch = 1;
+    gBottleneckTime = 5;
+    gBottleneckPercent = 90;
+    Seen seen = RunHeadless();
+    CloseFiles();
+    // Hook i is called after step i+1's clock advance and before its events.
+    const int before300 = seen.created[299], after300 = seen.created[300];
+    const int alive500 = seen.alive[499];
+    std::set<int> migrants;
+    int victims = 0;
+    for (const auto& f : IndividualRows(dir + "Sim1 Individuals Rep 1.txt")) {
+        ASSERT_EQ(f.size(), 41u);
+        if (f[38] == "0" && std::stoi(f[37]) > gSetVizuraz) migrants.insert(std::stoi(f[37]));
+        if (f[40] == "Bottleneck_Event") {
+            victims++;
+            EXPECT_EQ(f[1], "5");
+        }
+    }
+    ASSERT_EQ(migrants.size(), 25u);
+    EXPECT_EQ(*migrants.begin(), before300 + 1);
+    EXPECT_EQ(*migrants.rbegin(), before300 + 25);
+    EXPECT_GE(after300, before300 + 25);
+    EXPECT_EQ(victims, static_cast<int>(alive500 * 0.9));
+}
+
+TEST(Driver, StopTimeBetweenOutputTimesStillEndsEveryReplicate) {
+    std::string dir = SmallRun(14);
+    gStopTime = 1;
+    gOutputStep = 10;
+    gReplicates = 2;
+    Seen seen = RunHeadless();
+    EXPECT_EQ(seen.steps.size(), 200u);
+    EXPECT_EQ(gExitFlag, 2);
+    EXPECT_EQ(gReplicateCounter, 2);
+    // Only the founding rows: no output time was reached.
+    EXPECT_EQ(WrittenSlots(1), std::vector<int>{0});
+    EXPECT_EQ(WrittenSlots(2), std::vector<int>{0});
+    CloseFiles();
+    for (int r = 1; r <= 2; r++) {
+        int survivors = 0;
+        for (const auto& f : IndividualRows(dir + "Sim1 Individuals Rep " + std::to_string(r) + ".txt")) {
+            EXPECT_EQ(f[0], std::to_string(r));
+            if (f[40] == "End_of_Sim") {
+                survivors++;
+                EXPECT_EQ(f[1], "1");
+            }
+        }
+        EXPECT_GT(survivors, 0) << "replicate " << r;
+    }
+}
+
+TEST(Driver, ViewedRunWritesSurvivorsToTheirOwnReplicate) {
+    std::string dir = SmallRun(15);
+    gStopTime = 1;
+    gOutputStep = 1;
+    gReplicates = 2;
+    SetFiles();
+    size_t aliveAtEnd[3] = {};
+    for (int r = 1; r <= 2; r++) {
+        StartReplicate();
+        while (gExitFlag == 0) {
+            StepSimulation();
+            aliveAtEnd[r] = gVizuraz.size();
+            CheckOutputTime(false);
+        }
+        EXPECT_EQ(gExitFlag, r == 1 ? 1 : 2);
+    }
+    // The last replicate's survivors wait for the view's teardown.
+    EXPECT_EQ(gVizuraz.size(), aliveAtEnd[2]);
+    KillVibbetList();
+    CloseFiles();
+    for (int r = 1; r <= 2; r++) {
+        size_t survivors = 0;
+        for (const auto& f : IndividualRows(dir + "Sim1 Individuals Rep " + std::to_string(r) + ".txt")) {
+            EXPECT_EQ(f[0], std::to_string(r));
+            survivors += f[40] == "End_of_Sim";
+        }
+        EXPECT_EQ(survivors, aliveAtEnd[r]) << "replicate " << r;
+    }
+}
+
+TEST(Driver, StopTestAbandonsTheReplicateAfterItsStep) {
+    std::string dir = SmallRun(16);
+    gReplicates = 2;
+    Seen seen = RunHeadless(250);
+    EXPECT_EQ(seen.steps.size(), 250u);
+    EXPECT_EQ(gReplicateCounter, 1);
+    EXPECT_FALSE(gVizuraz.empty()); // survivors get no end-of-simulation rows
+    CloseFiles();
+    for (const auto& f : IndividualRows(dir + "Sim1 Individuals Rep 1.txt")) EXPECT_NE(f[40], "End_of_Sim");
+    // Both replicates' rows are written up to the clock of the stop: slot 0 only (output step 10).
+    std::vector<std::string> pop = Lines(ReadAll(dir + "Sim1 Population Data.txt"));
+    EXPECT_EQ(pop.size(), 2u + 34 * 2);
+    EXPECT_EQ(pop[0], "Time\t0\t");
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// run_fixture.h: start-up defaults with a fresh output folder, and readers of the output files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Start-up tables and defaults, empty lists and run state, and a new temporary folder set as
+// gFilePath (returned, ending in "/").
+std::string FreshRun();
+// The whole content of a file ("" when it cannot be read).
+std::string ReadAll(const std::string& path);
+// True when the file exists.
+bool Exists(const std::string& path);
+// Lines of text split at carriage returns (no empty piece after the last one).
+std::vector<std::string> Lines(const std::string& text);
+// Fields of a tab-terminated line; empty when the line does not end in a tab.
+std::vector<std::string> Fields(const std::string& line);
+// The data rows (header left out) of an individual data file, split into fields.
+std::vector<std::vector<std::string>> IndividualRows(const std::string& path);
