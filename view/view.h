@@ -1,5 +1,49 @@
-// view.h: the live 3-D view of a run.
+// view.h: the live 3-D view of a run: window and frame loop, camera and keys, overlay text.
 #pragma once
+
+#include "view/view_state.h"
+
+struct Vibbet;
+
+// ---------------------------------------------------------------------------
+// Window and frame loop (graphics.cpp)
+// ---------------------------------------------------------------------------
 
 // Opens the view window and runs the viewed run; never returns (the process ends in a frame).
 void Graphics();
+// One frame: the simulation's step, then keys, camera, scene, overlay and the buffer swap.
+void display();
+// Keeps the 3-D projection fitted to a resized window.
+void changeSize(int w, int h);
+// Shows the drawn frame and counts it towards the frame rate.
+void SwapBuffers();
+// Closes the view window, completes the output files and ends the process with status 0.
+[[noreturn]] void EndViewedProcess();
+
+// ---------------------------------------------------------------------------
+// Camera, target mode and keys (camera.cpp)
+// ---------------------------------------------------------------------------
+
+// Reads the toggle keys (C, W, P, T, R, O, I, A, G) and applies every held one.
+void CheckKeyboard1();
+// Reads Escape, the camera keys and the space bar, every frame.
+void CheckKeyboard2();
+// Loads the camera's view transform.
+void SetCamera2();
+// Draws the crosshair on the ground and, when following, marks the Vibbet under it.
+void DrawCrosshair();
+// Marks v with the target flag and copies its state for the overlay.
+void LookAt(Vibbet& v);
+
+// ---------------------------------------------------------------------------
+// Overlay text (overlay.cpp)
+// ---------------------------------------------------------------------------
+
+// Writes one line of text with its top-left corner at (x, y), each glyph size x size.
+void DrawText2(int x, int y, const char* text, int size);
+// Draws the head-up display over the scene.
+void RenderOverlay();
+// Shows the termination screen for about seven seconds.
+void RenderKillOverlay();
+// Shows the completion screen for about seven seconds.
+void RenderExitOverlay();

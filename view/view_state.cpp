@@ -1,8 +1,308 @@
-// view_state.cpp: the view's plain state reset at start-up; knows nothing of GL.
+// view_state.cpp: the view's plain state, the frame's share of the run, camera arithmetic and the
+// overlay's layout; knows nothing of GL.
 #include "view/view_state.h"
 
-// Camera start position and the view's switches.
-void SetViewDefaults() {}
+#include <cmath>   // std::sin, std::cos, std::atan, std::atan2, std::trunc, std::fmod, std::sqrt
+#include <cstdarg> // va_list
+#include <cstdio>  // vsnprintf
 
-// The overlay font's advance widths.
-void SetLetterWidths() {}
+#include "model/model.h"
+#include "run/run.h"
+
+int gScreenWidth = 800;
+int gScreenHeight = 600;
+int gGraphLook = 0;
+int gPolygonMode = 0;
+int gOverlay = 1;
+int gTargetMode = 0;
+int gPauseAction = 0;
+int gKeyCheck = 0;
+double gFPS = 0;
+double gFPStimer = 0;
+double gFPScounter = 0;
+
+int gSlowCamera = 0;
+int gSlowCameraCount = 0;
+int gVibbetTarget = 1;
+int gVibbetInfo = 0;
+int gAlleleLook = 0;
+
+double gCameraTargetX = 100, gCameraTargetY = 100, gCameraTargetZ = 500;
+double gCameraTargetAngle = 135.5;
+double gCameraTargetTilt = 45;
+double gCameraTargetDist = 1;
+double gCameraMovementSoftness = 2;
+double gCameraPosXGoal = 100, gCameraPosYGoal = 100, gCameraPosZGoal = 500;
+double gCameraPosX = 100, gCameraPosY = 100, gCameraPosZ = 500;
+double gCameraTilt = 45;
+double gCameraOrientation = 0;
+
+double gLook[40];
+double gLetterWidth[127];
+int gEndScreenSeconds = 7;
+
+const char* const kKillMessage = "S I M U L A T I O N    T E R M I N A T E D";
+const char* const kExitMessage = "S I M U L A T I O N    C O M P L E T E";
+
+namespace {
+
+constexpr double kDegToRad = 0.0174532925199432;
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kGroundDegToRad = 0.01745; // the crosshair's shorter factor, kept as users know it
+constexpr double kCrosshairReach = 27.0;
+
+// Glyph widths of the font for codes 32..126, in the font's own units.
+const double kGlyphWidth[95] = {
+    2, 1.5, 21, 5.5, 5, 7.5, 6, 12, 2, 2, 3.5, 4.75, 1.5, 2.5, 1, 5.5,                    // 32-47
+    5.25, 3.5, 5, 5, 5.5, 5, 5, 5, 5, 5, 1, 1.5, 4.5, 5, 4.5, 4.5,                         // 48-63
+    6, 6, 5, 5.75, 5.75, 4.75, 4.5, 6, 5.5, 1.25, 4.5, 5.5, 4.5, 7.5, 6, 5.75,             // 64-79
+    5.25, 6.25, 5.5, 5.5, 5, 5.5, 6, 8.25, 5.75, 5.75, 5.25, 2, 7, 2, 4.5, 17,             // 80-95
+    18, 4, 4.25, 4, 4.5, 4, 3, 4, 4, 1, 1.5, 4, 1.25, 7, 4, 4.25,                          // 96-111
+    4.5, 4.5, 3.25, 4, 3.75, 4, 4, 7, 4, 4, 3.5, 3, 1.25, 3, 4.5};                         // 112-126
+
+} // namespace
+
+// Camera start position and the view's switches, as every program start shows them.
+void SetViewDefaults() {
+    gCameraTargetX = 100;
+    gCameraTargetY = 100;
+    gCameraTargetZ = 500;
+    gCameraTargetAngle = 135.5;
+    gCameraTargetTilt = 45;
+    gCameraTargetDist = 1;
+    gCameraMovementSoftness = 2;
+    gCameraPosXGoal = 100;
+    gCameraPosYGoal = 100;
+    gCameraPosZGoal = 500;
+    gCameraPosX = 100;
+    gCameraPosY = 100;
+    gCameraPosZ = 500;
+    gCameraTilt = 45;
+    gPolygonMode = 0;
+    gOverlay = 1;
+    gTargetMode = 0;
+    gPauseAction = 0;
+    gSlowCamera = 0;
+    gSlowCameraCount = 0;
+    gVibbetTarget = 1;
+    gVibbetInfo = 0;
+    gAlleleLook = 0;
+    gKeyCheck = 0;
+    for (double& v : gLook) v = 0;
+}
+
+// The overlay font's advance widths: glyph width plus a gap, as a share of the glyph size.
+void SetLetterWidths() {
+    gLetterWidth[0] = 0;
+    for (int ch = 1; ch < 127; ch++) {
+        double w = ch < 32 ? 0.0 : kGlyphWidth[ch - 32];
+        gLetterWidth[ch] = (w + 2.0) / 10.25;
+    }
+}
+
+// Sets up a replicate when one is due, then takes one step unless paused.
+// NOTE: the output check follows only a step. A paused frame repeating it would record the
+// same output time again with its rates zeroed; the set-up's own clock-0 row needs no check.
+bool AdvanceViewedRun() {
+    if (gExitFlag != 0) {
+        StartReplicate();
+        for (double& v : gLook) v = 0;
+    }
+    if (gPauseAction != 0) return false;
+    StepSimulation();
+    CheckOutputTime(false);
+    return true;
+}
+
+// The heading one whole degree further or back: truncated, remainder with the dividend's sign.
+double TurnedAngle(double angle, int delta) {
+    return std::fmod(std::trunc(angle + delta), 360.0);
+}
+
+// Applies the held camera keys once, in table order.
+void ApplyCameraKeys(const bool held[kCameraKeys]) {
+    if (held[kKeyTiltDown] && gCameraTargetTilt >= -89) gCameraTargetTilt -= 1;
+    if (held[kKeyTiltUp] && gCameraTargetTilt <= 89) gCameraTargetTilt += 1;
+    if (held[kKeyRise] && gCameraPosZ <= 2000) {
+        gCameraPosZ += 5;
+        gCameraTargetZ += 5;
+    }
+    if (held[kKeySink] && gCameraPosZ >= 10) {
+        gCameraPosZ -= 5;
+        gCameraTargetZ -= 5;
+    }
+    if (held[kKeyTurnLeft]) gCameraTargetAngle = TurnedAngle(gCameraTargetAngle, 1);
+    if (held[kKeyTurnRight]) gCameraTargetAngle = TurnedAngle(gCameraTargetAngle, -1);
+    double o = gCameraOrientation * kDegToRad;
+    if (held[kKeyForward]) {
+        gCameraTargetX += 5 * std::sin(o);
+        gCameraTargetY += 5 * std::cos(o);
+    }
+    if (held[kKeyBack]) {
+        gCameraTargetX += -3 * std::sin(o);
+        gCameraTargetY += -3 * std::cos(o);
+    }
+}
+
+// Applies the held toggle keys once, all of them, in table order.
+void ApplyToggleKeys(const bool held[kToggleKeys]) {
+    if (held[kKeySlow]) gSlowCamera = !gSlowCamera;
+    if (held[kKeyWire]) gPolygonMode = !gPolygonMode;
+    if (held[kKeyPause]) gPauseAction = !gPauseAction;
+    if (held[kKeyTarget]) {
+        gVibbetInfo = 0;
+        gTargetMode = !gTargetMode;
+    }
+    if (held[kKeyAim]) {
+        gVibbetInfo = 0;
+        gVibbetTarget = !gVibbetTarget;
+    }
+    if (held[kKeyOverlay]) gOverlay = !gOverlay;
+    if (held[kKeyInfo]) {
+        if (gVibbetInfo == 0) {
+            gTargetMode = 1;
+            gVibbetTarget = 1;
+        }
+        gVibbetInfo = !gVibbetInfo;
+    }
+    if (held[kKeyAlleles]) gAlleleLook = !gAlleleLook;
+    if (held[kKeyScene]) gGraphLook = !gGraphLook;
+}
+
+// Moves the camera steps smoothing steps towards its goal and derives its tilt and orientation.
+// NOTE: the goal lies one unit from the target, so the arc tangent of the height difference alone
+// is the camera's elevation once it has arrived.
+void DoCamera2(int steps) {
+    double d = gCameraTargetDist;
+    gCameraPosXGoal = gCameraTargetX + d * std::sin((gCameraTargetAngle + 180) * kDegToRad);
+    gCameraPosYGoal = gCameraTargetY - d * std::cos((gCameraTargetAngle + 180) * kDegToRad);
+    gCameraPosZGoal = gCameraTargetZ + d * std::sin(gCameraTargetTilt * kDegToRad);
+    double s = gCameraMovementSoftness;
+    for (int i = 0; i < steps; i++) {
+        gCameraPosX = (s * gCameraPosX + gCameraPosXGoal) / (s + 1);
+        gCameraPosY = (s * gCameraPosY + gCameraPosYGoal) / (s + 1);
+        gCameraPosZ = (s * gCameraPosZ + gCameraPosZGoal) / (s + 1);
+    }
+    gCameraTilt = std::atan(gCameraPosZ - gCameraTargetZ) * kRadToDeg - 90;
+    gCameraOrientation =
+        std::atan2(gCameraPosY - gCameraTargetY, gCameraPosX - gCameraTargetX) * -kRadToDeg + 270;
+    if (gCameraOrientation < 0) {
+        while (gCameraOrientation < 0) gCameraOrientation += 360;
+    } else {
+        while (gCameraOrientation > 360) gCameraOrientation -= 360;
+    }
+}
+
+// The ground point at the centre of the view.
+void GroundPoint(double* gx, double* gy) {
+    double e = (gCameraTilt + 90) * kGroundDegToRad;
+    double d = gCameraPosZ / std::sin(e) * std::cos(e);
+    *gx = d * std::sin(gCameraOrientation * kGroundDegToRad) + gCameraPosX;
+    *gy = d * std::cos(gCameraOrientation * kGroundDegToRad) + gCameraPosY;
+}
+
+// True when (x, y) lies within the crosshair's reach of the ground point (never for a lost point).
+bool UnderCrosshair(double x, double y, double gx, double gy) {
+    double dx = x - gx, dy = y - gy;
+    return std::sqrt(dx * dx + dy * dy) < kCrosshairReach;
+}
+
+// Copies v's state into gLook, its grid position into entries 1 and 2.
+void CopyLook(const Vibbet& v) {
+    for (int k = 0; k < kStateSlots; k++) gLook[k] = v.State[k];
+    gLook[1] = v.GridX;
+    gLook[2] = v.GridY;
+}
+
+// The space bar in target mode: kills every Vibbet under the crosshair, or marks the food there eaten.
+// NOTE: after a kill the same index holds the next Vibbet, so neighbours die in the same call.
+void Target() {
+    double gx, gy;
+    GroundPoint(&gx, &gy);
+    if (gVibbetTarget == 1) {
+        size_t i = 0;
+        while (i < gVizuraz.size()) {
+            Vibbet& v = gVizuraz[i];
+            if (!UnderCrosshair(v.GridX, v.GridY, gx, gy)) {
+                i++;
+                continue;
+            }
+            v.State[CauseDth] = kCausePredator;
+            KillVibbet(v, static_cast<int>(i));
+        }
+        return;
+    }
+    for (Resource& r : gResources)
+        if (UnderCrosshair(r.X, r.Y, gx, gy)) r.Eaten = 1;
+}
+
+// Quads of one line of text: per printed character 4 vertices and 4 texture cells.
+void LayOutText(int x, int y, const char* text, int size, std::vector<int>& vertices,
+                std::vector<int>& texCoords) {
+    vertices.clear();
+    texCoords.clear();
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; p++) {
+        int ch = *p;
+        if (ch >= 33 && ch <= 126) {
+            int col = (ch - 33) % 16;
+            int row = (ch - 33) / 16;
+            vertices.insert(vertices.end(), {x, y, x, y + size, x + size, y + size, x + size, y});
+            texCoords.insert(texCoords.end(),
+                             {col, 14 - row, col, 13 - row, col + 1, 13 - row, col + 1, 14 - row});
+        }
+        double advance = ch < 127 ? gLetterWidth[ch] : 0.0;
+        x += static_cast<int>(size * advance);
+    }
+}
+
+// printf into a string (the overlay's line buffer).
+std::string FormatLine(const char* format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
+}
+
+// The head-up display's lines for the current state, in drawing order.
+std::vector<OverlayLine> OverlayLines() {
+    std::vector<OverlayLine> lines = {
+        {20, 14, 16, FormatLine("FPS %2.0f", gFPS)},
+        {20, 28, 16, FormatLine("Time %.02f", gMasterClock)},
+        {20, 42, 16, FormatLine("Rep/Total %d/%d", gReplicateCounter, gReplicates)},
+        {20, 56, 16, FormatLine("Total New %u", static_cast<unsigned>(gTotalNewVizuraz))},
+        {20, 70, 16, FormatLine("#Vizuraz %d", gNumberOfVizuraz)},
+        {20, 84, 16, FormatLine("Avg Fitness %2.2f", gIndex[8])},
+        {20, 98, 16, FormatLine("Rep Rate %2.2f", gIndex[0])},
+        {20, 112, 16, FormatLine("Death Rate %2.2f", gIndex[7])},
+    };
+    int y = 112;
+    if (gSlowCamera == 1) {
+        y = 126;
+        lines.push_back({20, y, 16, "Camera Mode: SLOW"});
+    }
+    if (gTargetMode == 1) {
+        y += 14;
+        lines.push_back({20, y, 16, FormatLine("TARGET MODE - %s", gVibbetTarget == 1 ? "Vibbet" : "Resource")});
+    }
+    if (gVibbetInfo == 1) {
+        for (int k = 0; k < kStateSlots; k++) {
+            std::string text = FormatLine("%.16s %g", gIndexName2[k + 2], gLook[k]);
+            if (k <= 25)
+                lines.push_back({20, y + 14 * (k + 1), 16, text});
+            else
+                lines.push_back({223, y + 14 * (k - 25), 16, text});
+        }
+    }
+    if (gAlleleLook == 1) {
+        lines.push_back({670, 32, 12, "Allele Frequencies"});
+        for (int k = 0; k < gNumberOfTraits && k < 24; k++) {
+            int ly = 32 + 14 * (k + 1);
+            lines.push_back({660, ly, 12, FormatLine("%.16s", gIndexName[k])});
+            double cut = std::trunc(gAlleleFreq[k] * 100) / 100;
+            lines.push_back({760, ly, 12, FormatLine("%g", cut)});
+        }
+    }
+    return lines;
+}

@@ -1,7 +1,108 @@
-// view_state.h: the view's plain settings that start-up resets (no GL here).
+// view_state.h: the view's plain state, the frame's share of the run and the overlay's layout (no GL here).
 #pragma once
+
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Window, switches and frame-rate measure (per program unless said otherwise)
+// ---------------------------------------------------------------------------
+
+extern int gScreenWidth;  // 800: the window's first width and the overlay's width in its units
+extern int gScreenHeight; // 600: the window's first height and the overlay's height
+extern int gGraphLook;    // 1 draw the 3-D scene, 0 overlay only; Graphics sets 1
+extern int gPolygonMode;  // 0 filled polygons, 1 wireframe
+extern int gOverlay;      // 1 draw the head-up text
+extern int gTargetMode;   // 1 crosshair shown and the space bar acts
+extern int gPauseAction;  // 1 paused: frames take no simulation step
+extern int gKeyCheck;     // 0 the toggle keys are read in this frame; back to 0 once a second
+extern double gFPS;        // frames of the last measuring period of at least a second
+extern double gFPStimer;   // wall-clock seconds at which the current period began
+extern double gFPScounter; // frames counted in the current period
+
+extern int gSlowCamera;      // 1 camera keys act only every tenth frame
+extern int gSlowCameraCount; // frames counted towards the next slow-camera action
+extern int gVibbetTarget;    // in target mode: 1 the space bar kills Vizuraz, 0 marks food eaten
+extern int gVibbetInfo;      // 1 follow the Vibbet under the crosshair and show its state
+extern int gAlleleLook;      // 1 show the allele-frequency table
+
+// Camera (degrees for angles, field units for positions); kept across replicates.
+extern double gCameraTargetX, gCameraTargetY, gCameraTargetZ; // point the keys move
+extern double gCameraTargetAngle;      // heading around the target, whole degrees once turned
+extern double gCameraTargetTilt;       // elevation of the goal above the target, -90..90
+extern double gCameraTargetDist;       // horizontal distance of the goal from the target
+extern double gCameraMovementSoftness; // weight of the current position against the goal
+extern double gCameraPosXGoal, gCameraPosYGoal, gCameraPosZGoal; // goal; per drawn frame
+extern double gCameraPosX, gCameraPosY, gCameraPosZ;             // current position
+extern double gCameraTilt;        // rotation about x of the view transform; per drawn frame
+extern double gCameraOrientation; // rotation about z of the view transform, 0..360; per drawn frame
+
+extern double gLook[40]; // state of the last looked-at Vibbet (slots 1, 2 hold GridX, GridY); per replicate
+
+extern double gLetterWidth[127]; // advance of each character as a share of the glyph size; per program
+
+extern int gEndScreenSeconds; // how long the end-of-run screens stay up; 7 (tests may shorten it)
 
 // Camera start position and the view's switches, set once at start-up.
 void SetViewDefaults();
 // The overlay font's advance widths, filled once at start-up.
 void SetLetterWidths();
+
+// ---------------------------------------------------------------------------
+// The frame's share of the run
+// ---------------------------------------------------------------------------
+
+// Sets up a replicate when one is due, then takes one step unless paused and checks the
+// output time after a step; returns true when the frame took a step.
+bool AdvanceViewedRun();
+
+// ---------------------------------------------------------------------------
+// Camera motion and keys (plain arithmetic, no drawing)
+// ---------------------------------------------------------------------------
+
+// Camera keys in the order they are tested.
+enum CameraKey { kKeyTiltDown, kKeyTiltUp, kKeyRise, kKeySink, kKeyTurnLeft, kKeyTurnRight,
+                 kKeyForward, kKeyBack, kCameraKeys };
+// Toggle keys in the order they are tested: C, W, P, T, R, O, I, A, G.
+enum ToggleKey { kKeySlow, kKeyWire, kKeyPause, kKeyTarget, kKeyAim, kKeyOverlay, kKeyInfo,
+                 kKeyAlleles, kKeyScene, kToggleKeys };
+
+// Applies the held camera keys once (tilt, height, turn, forward and back).
+void ApplyCameraKeys(const bool held[kCameraKeys]);
+// Applies the held toggle keys once, all of them, in table order.
+void ApplyToggleKeys(const bool held[kToggleKeys]);
+// The heading one whole degree further (delta +1) or back (-1); stays within -359..359.
+double TurnedAngle(double angle, int delta);
+// Moves the camera steps smoothing steps towards its goal and derives its tilt and orientation.
+void DoCamera2(int steps);
+// The ground point at the centre of the view (meaningless, non-finite, when looking level or up).
+void GroundPoint(double* gx, double* gy);
+// True when (x, y) lies within the crosshair's reach of the ground point.
+bool UnderCrosshair(double x, double y, double gx, double gy);
+// Copies v's state into gLook, its grid position into entries 1 and 2.
+struct Vibbet;
+void CopyLook(const Vibbet& v);
+// The space bar in target mode: kills every Vibbet under the crosshair, or marks the food there eaten.
+void Target();
+
+// ---------------------------------------------------------------------------
+// Overlay layout
+// ---------------------------------------------------------------------------
+
+// One line of overlay text with its top-left corner in the 800 x 600 overlay space.
+struct OverlayLine {
+    int X, Y, Size;
+    std::string Text;
+};
+
+// Quads of one line of text: per printed character 4 vertices and 4 texture cells, two ints each.
+// NOTE: characters outside the font (below 33 or above 126) print nothing.
+void LayOutText(int x, int y, const char* text, int size, std::vector<int>& vertices,
+                std::vector<int>& texCoords);
+// The head-up display's lines for the current state, in drawing order.
+std::vector<OverlayLine> OverlayLines();
+// printf into a string (the overlay's line buffer).
+std::string FormatLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+extern const char* const kKillMessage; // the termination screen's line
+extern const char* const kExitMessage; // the completion screen's line

@@ -1,0 +1,80 @@
+// camera.cpp: the camera's view transform, the polled keys, the crosshair and the looked-at marker.
+#include <GL/gl.h>
+
+#include <cmath> // std::isfinite
+
+#include "model/model.h"
+#include "platform/keys.h"
+#include "view/view.h"
+#include "view/view_gl.h"
+
+namespace {
+
+// Key caps of the camera keys, in the order of CameraKey.
+const KeySym kCameraSyms[kCameraKeys] = {XK_l, XK_period, XK_k, XK_comma, XK_Left, XK_Right, XK_Up, XK_Down};
+// Key caps of the toggle keys, in the order of ToggleKey.
+const KeySym kToggleSyms[kToggleKeys] = {XK_c, XK_w, XK_p, XK_t, XK_r, XK_o, XK_i, XK_a, XK_g};
+
+} // namespace
+
+// Reads the toggle keys and applies every held one, in table order.
+void CheckKeyboard1() {
+    bool held[kToggleKeys] = {};
+    if (ReadKeyMap())
+        for (int k = 0; k < kToggleKeys; k++) held[k] = KeyInMap(kToggleSyms[k]);
+    ApplyToggleKeys(held);
+}
+
+// Reads Escape, the camera keys and the space bar, every frame.
+// NOTE: with slow camera on, the camera keys act only on every tenth call.
+void CheckKeyboard2() {
+    if (!ReadKeyMap()) return;
+    if (KeyInMap(XK_Escape)) {
+        RenderKillOverlay();
+        EndViewedProcess();
+    }
+    if (gSlowCamera == 1) gSlowCameraCount++;
+    if (gSlowCamera == 0 || gSlowCameraCount == 10) {
+        bool held[kCameraKeys];
+        for (int k = 0; k < kCameraKeys; k++) held[k] = KeyInMap(kCameraSyms[k]);
+        ApplyCameraKeys(held);
+        gSlowCameraCount = 0;
+    }
+    if (KeyInMap(XK_space) && gTargetMode == 1) Target();
+}
+
+// Loads the camera's view transform.
+void SetCamera2() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(float(gCameraTilt), 1.0f, 0.0f, 0.0f);
+    glRotatef(float(gCameraOrientation), 0.0f, 0.0f, 1.0f);
+    glTranslatef(float(-gCameraPosX), float(-gCameraPosY), float(-gCameraPosZ));
+}
+
+// Draws the crosshair on the ground and, when following, marks the first Vibbet under it.
+void DrawCrosshair() {
+    double gx, gy;
+    GroundPoint(&gx, &gy);
+    if (!std::isfinite(gx) || !std::isfinite(gy)) return; // looking level or up: no ground point
+    glPushMatrix();
+    glTranslated(gx, gy, 2.0);
+    glCallList(kListCrosshair);
+    glPopMatrix();
+    if (gVibbetInfo != 1) return;
+    for (Vibbet& v : gVizuraz) {
+        if (UnderCrosshair(v.GridX, v.GridY, gx, gy)) {
+            LookAt(v);
+            return;
+        }
+    }
+}
+
+// Marks v with the target flag and copies its state for the overlay.
+void LookAt(Vibbet& v) {
+    glPushMatrix();
+    glTranslatef(float(v.GridX), float(v.GridY), float(2 * v.SizeClass));
+    glCallList(kListTarget);
+    glPopMatrix();
+    CopyLook(v);
+}
