@@ -1,0 +1,299 @@
+// settings_window_test.cpp: the real settings window under X: widgets by key, number filters,
+// the Invalid Input dialog, Run by Return, Exit and closing.
+#include <gtest/gtest.h>
+
+#include "dialogs/error_dialog.h"
+#include "model/model.h"
+#include "settings/settings.h"
+#include "settings/settings_window.h"
+
+#include <gtk/gtk.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Runs f once from whichever main loop is running after ms milliseconds (nested loops included).
+void Later(int ms, std::function<void()> f) {
+    auto* call = new std::function<void()>(std::move(f));
+    g_timeout_add(ms, [](gpointer data) -> gboolean {
+        auto* fn = static_cast<std::function<void()>*>(data);
+        (*fn)();
+        delete fn;
+        return G_SOURCE_REMOVE;
+    }, call);
+}
+
+// The shown top-level window titled title, or null.
+GtkWidget* FindWindow(const char* title) {
+    GtkWidget* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l != nullptr; l = l->next) {
+        GtkWindow* w = GTK_WINDOW(l->data);
+        const char* t = gtk_window_get_title(w);
+        if (t != nullptr && std::string(t) == title && gtk_widget_get_visible(GTK_WIDGET(w))) found = GTK_WIDGET(w);
+    }
+    g_list_free(all);
+    return found;
+}
+
+// The first widget under root of type type whose label (for buttons) or text (for labels) is text,
+// or any widget of that type when text is null.
+GtkWidget* FindChild(GtkWidget* root, GType type, const char* text) {
+    if (G_TYPE_CHECK_INSTANCE_TYPE(root, type)) {
+        const char* t = GTK_IS_BUTTON(root) ? gtk_button_get_label(GTK_BUTTON(root))
+                        : GTK_IS_LABEL(root) ? gtk_label_get_text(GTK_LABEL(root)) : nullptr;
+        if (text == nullptr || (t != nullptr && std::string(t) == text)) return root;
+    }
+    if (!GTK_IS_CONTAINER(root)) return nullptr;
+    GtkWidget* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(root));
+    for (GList* l = children; l != nullptr && found == nullptr; l = l->next)
+        found = FindChild(GTK_WIDGET(l->data), type, text);
+    g_list_free(children);
+    return found;
+}
+
+// Sends window the event a user's key or close request would: through GTK's own dispatch.
+void SendEvent(GtkWidget* window, GdkEventType type, guint keyval) {
+    GdkEvent* ev = gdk_event_new(type);
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    if (type == GDK_KEY_PRESS) {
+        ev->key.window = GDK_WINDOW(g_object_ref(gdkWindow));
+        ev->key.keyval = keyval;
+        ev->key.time = GDK_CURRENT_TIME;
+        gdk_event_set_device(ev, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    } else {
+        ev->any.window = GDK_WINDOW(g_object_ref(gdkWindow));
+    }
+    gtk_main_do_event(ev);
+    gdk_event_free(ev);
+}
+
+// Types text at the end of the entry of key, as a keystroke would insert it.
+void TypeAtEnd(GtkWidget* window, const char* key, const char* text) {
+    GtkEditable* entry = GTK_EDITABLE(GetData(window, key));
+    gint pos = gtk_entry_get_text_length(GTK_ENTRY(entry));
+    gtk_editable_insert_text(entry, text, -1, &pos);
+}
+
+// Replaces the text of the entry of key.
+void SetText(GtkWidget* window, const char* key, const char* text) {
+    gtk_entry_set_text(GTK_ENTRY(GetData(window, key)), text);
+}
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display";
+        setlocale(LC_NUMERIC, "C");
+    }
+    void SetUp() override {
+        ReadData();
+        gGTKAnswer = 1;
+        // A window that never closes would hang the suite: give up loudly instead.
+        watchdog_ = g_timeout_add(20000, [](gpointer) -> gboolean {
+            fprintf(stderr, "settings window test: no answer after 20 s\n");
+            std::_Exit(1);
+        }, nullptr);
+    }
+    void TearDown() override { g_source_remove(watchdog_); }
+    guint watchdog_ = 0;
+};
+
+// Each setting's widget is found by its key and shows the start-up value in its format.
+TEST_F(SettingsWindowTest, WidgetsByKeyShowStartValues) {
+    GtkWidget* window = CreateOptionsWindow();
+    const struct {
+        const char* key;
+        const char* text;
+    } entries[] = {
+        {"sFilename", "Sim1"},      {"nVizuraz", "200"},           {"fSimEnd", "100"},
+        {"fMutationRate", "0.100000"}, {"nReplicates", "1"},       {"nOutputPrint", "10"},
+        {"fEnergyBasal", "0.001000"}, {"fEnergySensing", "0.000025"}, {"fEnergyMovement", "0.040000"},
+        {"nOutputStep", "10"},       {"fSupplyRate", "100"},       {"nFitnessCutoff", "0"},
+        {"nLNGSmall", "20"},         {"nLNGMedium", "10"},         {"nLNGLarge", "5"},
+        {"nSHTSmall", "50"},         {"nSHTMedium", "40"},         {"nSHTLarge", "30"},
+        {"nSTRSmall", "50"},         {"nSTRMedium", "40"},         {"nSTRLarge", "30"},
+        {"nMigrantNumber", "30"},    {"fMigrantTime", "50"},       {"nLength", "2000"},
+        {"nWidth", "2000"},          {"fMaxLifespan", "100"},      {"fBottleneckTime", "50"},
+        {"fBottleneckPercent", "70"}, {"nCrossoverEvents", "3"},   {"nBlocksNumber", "25"},
+    };
+    for (const auto& e : entries)
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(GetData(window, e.key))), e.text) << e.key;
+
+    const struct {
+        const char* key;
+        bool on;
+    } switches[] = {
+        {"bGraphics", true},   {"bBlocksSwitch", true},  {"bBlocksEven", true},   {"bBlocksRandom", false},
+        {"bTrialPopData", true}, {"bTrialPopDataCV", true}, {"bInfoFile", true},  {"bIndividualData", true},
+        {"bMigration", false}, {"bMateRed", false},      {"bMateGreen", false},   {"bMateBlue", false},
+        {"bBottleneck", false},
+    };
+    for (const auto& s : switches)
+        EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetData(window, s.key))) != 0, s.on) << s.key;
+
+    // Every key the validation reads has a widget, and every input widget explains itself.
+    for (int i = 0; i < gSettingKeyCount; i++) {
+        gchar* tip = gtk_widget_get_tooltip_text(GetData(window, gSettingKeys[i].key));
+        EXPECT_NE(tip, nullptr) << gSettingKeys[i].key;
+        g_free(tip);
+    }
+    gchar* greenTip = gtk_widget_get_tooltip_text(GetData(window, "bMateGreen"));
+    EXPECT_NE(std::string(greenTip).find("more green than the average"), std::string::npos);
+    g_free(greenTip);
+    gtk_widget_destroy(window);
+}
+
+// Asking for a widget the window does not hold is a programming error that stops the program.
+TEST_F(SettingsWindowTest, UnknownKeyAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GtkWidget* window = CreateOptionsWindow();
+    EXPECT_DEATH(GetData(window, "nNoSuch"), "No such data named ``nNoSuch''!");
+    gtk_widget_destroy(window);
+}
+
+// Numeric entries keep only the number the text starts with, as the user types.
+TEST_F(SettingsWindowTest, EntriesKeepTheirLeadingNumber) {
+    GtkWidget* window = CreateOptionsWindow();
+    const struct {
+        const char* key;
+        const char* before;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"nVizuraz", "12", "a", "12"},  {"nVizuraz", "", "a", ""},      {"nVizuraz", "", "-", ""},
+        {"nVizuraz", "-5", "0", "-50"},   {"nVizuraz", "12", ".", "12"},  {"fSimEnd", "12", ".", "12."},
+        {"fMutationRate", "0.5", "x", "0.5"}, {"fMutationRate", "", ".", ""}, {"fMutationRate", "1", "e", "1"},
+        {"fSimEnd", "", "a", ""},       {"sFilename", "Run", "a", "Runa"},
+    };
+    for (const auto& c : cases) {
+        SetText(window, c.key, c.before);
+        TypeAtEnd(window, c.key, c.typed);
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(GetData(window, c.key))), c.after)
+            << c.key << ": \"" << c.before << "\" + \"" << c.typed << "\"";
+    }
+    gtk_widget_destroy(window);
+}
+
+// A rejected value shows its message in the modal Invalid Input dialog; the window stays open.
+// Ok sets the answer to 1; closing the dialog leaves it as it was.
+TEST_F(SettingsWindowTest, InvalidValueShowsDialogAndWindowStays) {
+    const struct {
+        const char* key;
+        const char* text;
+        bool byReturn;    // Return key, else the Run button
+        bool closeDialog; // close the dialog from its frame, else Ok
+        const char* message;
+    } cases[] = {
+        {"nVizuraz", "5", true, false, "Bad number of vibbets given (10-500)."},
+        {"fSimEnd", "105", false, false,
+         "Invalid Simulation End parameter (Must be 1 or a multiple of 10 between 10-2000)."},
+        {"sFilename", "", true, true, "No filename given!"},
+        {"nBlocksNumber", "280", false, true,
+         "Bad number of blocks given. Limit entry to between 1 and (0.00007 * length * width)]."},
+    };
+    for (const auto& c : cases) {
+        ReadData();
+        std::string title, shown, left;
+        bool modal = false, windowStayed = false;
+        int answerAfterDialog = -1;
+        Later(50, [&] {
+            GtkWidget* window = FindWindow("Vizuraz! Settings");
+            ASSERT_NE(window, nullptr);
+            SetText(window, c.key, c.text);
+            Later(100, [&] {
+                GtkWidget* dialog = FindWindow("Invalid Input");
+                ASSERT_NE(dialog, nullptr);
+                title = gtk_window_get_title(GTK_WINDOW(dialog));
+                modal = gtk_window_get_modal(GTK_WINDOW(dialog));
+                GtkWidget* message = FindChild(dialog, GTK_TYPE_LABEL, c.message);
+                shown = message != nullptr ? gtk_label_get_text(GTK_LABEL(message)) : "";
+                gGTKAnswer = 0;
+                if (c.closeDialog)
+                    SendEvent(dialog, GDK_DELETE, 0);
+                else
+                    gtk_button_clicked(GTK_BUTTON(FindChild(dialog, GTK_TYPE_BUTTON, "Ok")));
+            });
+            if (c.byReturn)
+                SendEvent(window, GDK_KEY_PRESS, GDK_KEY_Return);
+            else
+                gtk_button_clicked(GTK_BUTTON(FindChild(window, GTK_TYPE_BUTTON, "Run Simulation")));
+            // Back from the dialog: it is gone, the window and the typed text remain.
+            answerAfterDialog = gGTKAnswer; // the Run button sets 1 itself afterwards
+            windowStayed = FindWindow("Vizuraz! Settings") == window && FindWindow("Invalid Input") == nullptr;
+            left = gtk_entry_get_text(GTK_ENTRY(GetData(window, c.key)));
+            gtk_button_clicked(GTK_BUTTON(FindChild(window, GTK_TYPE_BUTTON, " Exit Program ")));
+        });
+        OptionsScreen();
+        EXPECT_EQ(title, "Invalid Input") << c.key;
+        EXPECT_TRUE(modal) << c.key;
+        EXPECT_EQ(shown, c.message) << c.key;
+        EXPECT_TRUE(windowStayed) << c.key;
+        EXPECT_EQ(left, c.text) << c.key;
+        if (c.byReturn) {
+            EXPECT_EQ(answerAfterDialog, c.closeDialog ? 0 : 1) << c.key;
+        }
+        EXPECT_EQ(gGTKAnswer, 2) << c.key;
+        EXPECT_EQ(FindWindow("Vizuraz! Settings"), nullptr);
+    }
+}
+
+// Return with valid values stores them all and ends the window with answer 1.
+TEST_F(SettingsWindowTest, ReturnWithValidValuesRuns) {
+    Later(50, [] {
+        GtkWidget* window = FindWindow("Vizuraz! Settings");
+        ASSERT_NE(window, nullptr);
+        SetText(window, "sFilename", "Trial 7");
+        SetText(window, "nVizuraz", "300");
+        SetText(window, "fMutationRate", "0.5");
+        SetText(window, "nLength", "3000");
+        SetText(window, "nWidth", "1000");
+        SetText(window, "nBlocksNumber", "210");
+        SetText(window, "nCrossoverEvents", "4");
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window, "bGraphics")), FALSE);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window, "bBlocksRandom")), TRUE);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window, "bMateGreen")), TRUE);
+        SendEvent(window, GDK_KEY_PRESS, GDK_KEY_Return);
+    });
+    OptionsScreen();
+    EXPECT_EQ(gGTKAnswer, 1);
+    EXPECT_EQ(FindWindow("Vizuraz! Settings"), nullptr);
+    EXPECT_STREQ(gFile, "Trial 7");
+    EXPECT_EQ(gSetVizuraz, 300);
+    EXPECT_DOUBLE_EQ(gMutationRate, 0.5);
+    EXPECT_EQ(gFieldX, 3000); // Length
+    EXPECT_EQ(gFieldY, 1000); // Width
+    EXPECT_EQ(gSetBlocks, 210);
+    EXPECT_EQ(gCrossoverEvents, 4);
+    EXPECT_EQ(gGraphics, 0);
+    EXPECT_EQ(gRandomBlocks, 1);
+    EXPECT_EQ(gMateColor2, 1);
+}
+
+// Exit and closing the window end it with answer 2 and store nothing.
+TEST_F(SettingsWindowTest, ExitAndCloseAnswerTwo) {
+    for (bool close : {false, true}) {
+        ReadData();
+        gGTKAnswer = 1;
+        Later(50, [close] {
+            GtkWidget* window = FindWindow("Vizuraz! Settings");
+            ASSERT_NE(window, nullptr);
+            SetText(window, "nVizuraz", "300");
+            if (close)
+                SendEvent(window, GDK_DELETE, 0);
+            else
+                gtk_button_clicked(GTK_BUTTON(FindChild(window, GTK_TYPE_BUTTON, " Exit Program ")));
+        });
+        OptionsScreen();
+        EXPECT_EQ(gGTKAnswer, 2) << (close ? "close" : "exit");
+        EXPECT_EQ(gSetVizuraz, 200) << (close ? "close" : "exit");
+        EXPECT_EQ(FindWindow("Vizuraz! Settings"), nullptr);
+    }
+}
+
+} // namespace
