@@ -12,8 +12,9 @@ struct HeadlessHooks {
 void StartReplicate();
 // Advances the clock one step and runs migration, bottleneck, behaviour and resupply.
 void StepSimulation();
-// At output times: statistics and the data row, then the end-of-replicate test.
-// headless selects the order of the end-of-replicate sequence of each caller.
+// At output times: statistics and the data row; at the stop time the end of the replicate.
+// headless: the last replicate's survivors and lists are emptied here; the viewed run leaves
+// them to its teardown.
 void CheckOutputTime(bool headless);
 // Runs every replicate back to back with no view; returns when the run is over.
 void NoGraphics(const HeadlessHooks& hooks);
