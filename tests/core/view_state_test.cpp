@@ -1,0 +1,362 @@
+// view_state_test.cpp: the view's camera arithmetic, keys, predator action, overlay layout and
+// the viewed run's order of set-up, step and output check, all without a window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h> // mkdtemp
+
+#include "model/model.h"
+#include "output/output.h"
+#include "run/run.h"
+#include "tests/support/model_fixture.h"
+#include "view/view_state.h"
+
+namespace {
+
+// Whole contents of a file ("<missing>" when it cannot be read).
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A fresh folder for one run's output files, ending in "/".
+std::string NewOutputFolder() {
+    char tmpl[] = "/tmp/vizuraz-view-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    return dir ? std::string(dir) + "/" : std::string("/tmp/");
+}
+
+// The layout of one text line: x of each printed glyph.
+std::vector<int> GlyphXs(const char* text, int size) {
+    std::vector<int> v, t, xs;
+    LayOutText(0, 0, text, size, v, t);
+    for (size_t i = 0; i < v.size(); i += 8) xs.push_back(v[i]);
+    return xs;
+}
+
+class ViewStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitGlobals();
+        ReadData();
+    }
+};
+
+TEST_F(ViewStateTest, LettersAdvanceByTheirWidthsTruncatedPerCharacter) {
+    EXPECT_DOUBLE_EQ(gLetterWidth[' '], 4 / 10.25);
+    EXPECT_DOUBLE_EQ(gLetterWidth['W'], 1.0);
+    EXPECT_EQ(gLetterWidth[0], 0.0);
+    struct Case {
+        const char* text;
+        int size;
+        std::vector<int> xs;
+    } cases[] = {
+        {"WW", 16, {0, 16}},
+        {"ii", 16, {0, 4}},       // 4.68 truncated
+        {"   W", 16, {18}},       // three spaces of 6 (6.24 each, truncated each time)
+        {"A\x01\x7f" "B", 10, {0, 8}}, // characters outside the font print nothing
+    };
+    for (const Case& c : cases) EXPECT_EQ(GlyphXs(c.text, c.size), c.xs) << c.text;
+
+    // Each glyph's quad takes its cell of the 16 x 16 font grid, drawn upright.
+    std::vector<int> v, t;
+    LayOutText(20, 14, "!B", 16, v, t);
+    EXPECT_EQ(v, (std::vector<int>{20, 14, 20, 30, 36, 30, 36, 14, 25, 14, 25, 30, 41, 30, 41, 14}));
+    EXPECT_EQ(t, (std::vector<int>{0, 14, 0, 13, 1, 13, 1, 14, 1, 12, 1, 11, 2, 11, 2, 12}));
+}
+
+TEST_F(ViewStateTest, TurningKeepsWholeDegreesWithTheDividendsSign) {
+    struct Case {
+        double angle;
+        int delta;
+        double turned;
+    } cases[] = {{135.5, 1, 136}, {135.5, -1, 134}, {0, -1, -1}, {-358, -1, -359}, {-359, -1, 0}, {359, 1, 0}};
+    for (const Case& c : cases) EXPECT_EQ(TurnedAngle(c.angle, c.delta), c.turned) << c.angle << " " << c.delta;
+
+    bool held[kCameraKeys] = {};
+    held[kKeyTurnLeft] = true;
+    ApplyCameraKeys(held);
+    EXPECT_EQ(gCameraTargetAngle, 136);
+}
+
+TEST_F(ViewStateTest, TiltAndHeightStopAtTheirLimits) {
+    struct Case {
+        CameraKey key;
+        double* value;
+        double limit;
+    } cases[] = {{kKeyTiltDown, &gCameraTargetTilt, -90}, {kKeyTiltUp, &gCameraTargetTilt, 90},
+                 {kKeyRise, &gCameraPosZ, 2005}, {kKeySink, &gCameraPosZ, 5}};
+    for (const Case& c : cases) {
+        SetViewDefaults();
+        bool held[kCameraKeys] = {};
+        held[c.key] = true;
+        for (int i = 0; i < 1000; i++) ApplyCameraKeys(held);
+        EXPECT_EQ(*c.value, c.limit) << c.key;
+    }
+    // Height keys move the target with the camera.
+    EXPECT_EQ(gCameraTargetZ - gCameraPosZ, 0);
+}
+
+TEST_F(ViewStateTest, CameraEasesTowardsItsGoalAndLooksAtTheTarget) {
+    DoCamera2(5);
+    // Five smoothing steps cover all but (2/3)^5 of the way.
+    double left = std::pow(2.0 / 3.0, 5);
+    EXPECT_NEAR(gCameraPosZ - gCameraPosZGoal, (500 - gCameraPosZGoal) * left, 1e-9);
+    EXPECT_NEAR(gCameraPosX - gCameraPosXGoal, (100 - gCameraPosXGoal) * left, 1e-9);
+    for (int i = 0; i < 40; i++) DoCamera2(5);
+    // Arrived one unit behind the target and sin(45) above it.
+    EXPECT_NEAR(std::hypot(gCameraPosX - gCameraTargetX, gCameraPosY - gCameraTargetY), 1.0, 1e-9);
+    EXPECT_NEAR(gCameraTilt, std::atan(std::sin(M_PI / 4)) * 180 / M_PI - 90, 1e-9);
+    EXPECT_GE(gCameraOrientation, 0);
+    EXPECT_LE(gCameraOrientation, 360);
+
+    // Forward moves the target 5 units away from the camera, back 3 units towards it.
+    double dx = gCameraTargetX - gCameraPosX, dy = gCameraTargetY - gCameraPosY;
+    double n = std::hypot(dx, dy);
+    double tx = gCameraTargetX, ty = gCameraTargetY;
+    bool held[kCameraKeys] = {};
+    held[kKeyForward] = true;
+    ApplyCameraKeys(held);
+    EXPECT_NEAR(gCameraTargetX - tx, 5 * dx / n, 1e-3);
+    EXPECT_NEAR(gCameraTargetY - ty, 5 * dy / n, 1e-3);
+    held[kKeyForward] = false;
+    held[kKeyBack] = true;
+    ApplyCameraKeys(held);
+    EXPECT_NEAR(gCameraTargetX - tx, 2 * dx / n, 1e-3);
+
+    // The view tilt runs from -135 (target tilt -90) to -45 (target tilt 90).
+    for (double tilt : {-90.0, 90.0}) {
+        gCameraTargetTilt = tilt;
+        for (int i = 0; i < 40; i++) DoCamera2(5);
+        EXPECT_NEAR(gCameraTilt, tilt < 0 ? -135 : -45, 1e-6);
+    }
+}
+
+TEST_F(ViewStateTest, ToggleKeysFollowTheirTable) {
+    struct Step {
+        ToggleKey key;
+        int targetMode, vibbetTarget, vibbetInfo;
+    } steps[] = {
+        {kKeyInfo, 1, 1, 1},   // I turns following on, with target mode aimed at Vizuraz
+        {kKeyAim, 1, 0, 0},    // R aims at food and stops following
+        {kKeyInfo, 1, 1, 1},
+        {kKeyInfo, 1, 1, 0},   // I again stops following, target mode stays
+        {kKeyTarget, 0, 1, 0}, // T ends target mode
+    };
+    for (const Step& s : steps) {
+        bool held[kToggleKeys] = {};
+        held[s.key] = true;
+        ApplyToggleKeys(held);
+        EXPECT_EQ(gTargetMode, s.targetMode) << s.key;
+        EXPECT_EQ(gVibbetTarget, s.vibbetTarget) << s.key;
+        EXPECT_EQ(gVibbetInfo, s.vibbetInfo) << s.key;
+    }
+    // Several keys held act together; each toggles once per reading.
+    bool all[kToggleKeys];
+    for (bool& h : all) h = true;
+    gGraphLook = 1;
+    ApplyToggleKeys(all);
+    EXPECT_EQ(gSlowCamera, 1);
+    EXPECT_EQ(gPolygonMode, 1);
+    EXPECT_EQ(gPauseAction, 1);
+    EXPECT_EQ(gOverlay, 0);
+    EXPECT_EQ(gAlleleLook, 1);
+    EXPECT_EQ(gGraphLook, 0);
+}
+
+TEST_F(ViewStateTest, OverlayLinesStandAtTheirPlaces) {
+    auto ys = [](const std::vector<OverlayLine>& lines) {
+        std::vector<int> v;
+        for (const OverlayLine& l : lines) v.push_back(l.Y);
+        return v;
+    };
+    gMasterClock = 12.5;
+    gReplicateCounter = 2;
+    gReplicates = 3;
+    std::vector<OverlayLine> lines = OverlayLines();
+    EXPECT_EQ(ys(lines), (std::vector<int>{14, 28, 42, 56, 70, 84, 98, 112}));
+    EXPECT_EQ(lines[1].Text, "Time 12.50");
+    EXPECT_EQ(lines[2].Text, "Rep/Total 2/3");
+
+    gSlowCamera = 1;
+    gTargetMode = 1;
+    lines = OverlayLines();
+    EXPECT_EQ(lines.back().Y, 140);
+    EXPECT_EQ(lines.back().Text, "TARGET MODE - Vibbet");
+
+    gSlowCamera = 0;
+    gVibbetInfo = 1;
+    gLook[0] = 3.5;
+    lines = OverlayLines();
+    ASSERT_EQ(lines.size(), 8u + 1 + 39);
+    EXPECT_EQ(lines[8].Y, 126);
+    EXPECT_EQ(lines[9].Text, "Age 3.5");
+    EXPECT_EQ(lines[9].Y, 140);
+    EXPECT_EQ(lines[9 + 25].X, 20);
+    EXPECT_EQ(lines[9 + 26].X, 223); // "ResAttLNGMd" starts the second column
+    EXPECT_EQ(lines[9 + 26].Y, 140);
+    EXPECT_EQ(lines.back().Text, "CauseDth 0");
+}
+
+TEST_F(ViewStateTest, AlleleTableRunsFrom46To354WithFrequenciesCutToTwoDecimals) {
+    gAlleleLook = 1;
+    gAlleleFreq[0] = 0.456;
+    gAlleleFreq[1] = 1;
+    gAlleleFreq[2] = 0;
+    std::vector<OverlayLine> lines = OverlayLines();
+    ASSERT_EQ(lines.size(), 8u + 1 + 2 * 23);
+    EXPECT_EQ(lines[8].Text, "Allele Frequencies");
+    EXPECT_EQ(lines[8].X, 670);
+    EXPECT_EQ(lines[9].Y, 46);
+    EXPECT_EQ(lines[9].Text, "Egg Hatching");
+    EXPECT_EQ(lines.back().Y, 354);
+    EXPECT_EQ(lines.back().X, 760);
+    EXPECT_EQ(lines[10].Text, "0.45");
+    EXPECT_EQ(lines[12].Text, "1");
+    EXPECT_EQ(lines[14].Text, "0");
+}
+
+// A camera 300 high looking 45 degrees down along +y from (500, 200) sees the ground near (500, 500).
+void AimAt500() {
+    gCameraPosX = 500;
+    gCameraPosY = 200;
+    gCameraPosZ = 300;
+    gCameraTilt = -45;
+    gCameraOrientation = 0;
+}
+
+TEST_F(ViewStateTest, GroundPointLiesAheadAndIsLostWhenLookingLevel) {
+    AimAt500();
+    double gx, gy;
+    GroundPoint(&gx, &gy);
+    EXPECT_NEAR(gx, 500, 0.01);
+    EXPECT_NEAR(gy, 500, 0.5);
+    EXPECT_TRUE(UnderCrosshair(500, 520, gx, gy));
+    EXPECT_FALSE(UnderCrosshair(530, 500, gx, gy));
+    gCameraTilt = -90; // level: no ground point, nothing in reach
+    GroundPoint(&gx, &gy);
+    EXPECT_FALSE(UnderCrosshair(gCameraPosX, gCameraPosY + 300, gx, gy));
+}
+
+TEST_F(ViewStateTest, SpaceKillsEveryVibbetUnderTheCrosshairOrMarksFoodEaten) {
+    std::string dir = NewOutputFolder();
+    ResetModel(1000, 3);
+    snprintf(gFilePath, sizeof gFilePath, "%s", dir.c_str());
+    gFileOut[0] = gFileOut[1] = gFileOut[2] = 0;
+    gFileOut[3] = 1;
+    gReplicates = 1;
+    SetFiles();
+    AimAt500();
+    int kept1 = AddAdult(false, 300, 300);
+    AddAdult(true, 500, 500);  // neighbours in the array, both in reach
+    AddAdult(false, 510, 505);
+    int kept2 = AddAdult(true, 540, 500);
+    AddAdult(true, 495, 515);
+    double keptCodes[] = {gVizuraz[kept1].State[CodeNum], gVizuraz[kept2].State[CodeNum]};
+    gVibbetTarget = 1;
+    Target();
+    ASSERT_EQ(gVizuraz.size(), 2u);
+    EXPECT_EQ(gVizuraz[0].State[CodeNum], keptCodes[0]);
+    EXPECT_EQ(gVizuraz[1].State[CodeNum], keptCodes[1]);
+    EXPECT_EQ(gNumberOfVizuraz, 2);
+    EXPECT_TRUE(AlleleCountsMatchPopulation());
+
+    gResources = {{500, 500, 0, 1, 1}, {520, 500, 1, 2, 2}, {560, 500, 0, 3, 3}};
+    gVibbetTarget = 0;
+    Target();
+    EXPECT_EQ(gResources[0].Eaten, 1);
+    EXPECT_EQ(gResources[1].Eaten, 1);
+    EXPECT_EQ(gResources[2].Eaten, 0);
+    EXPECT_EQ(gVizuraz.size(), 2u);
+    CloseFiles();
+    gVizuraz.clear();
+    gResources.clear();
+
+    std::string rows = ReadFile(dir + "Sim1 Individuals Rep 1.txt");
+    int kills = 0;
+    for (size_t at = rows.find("Killed_By_Predator"); at != std::string::npos; at = rows.find("Killed_By_Predator", at + 1))
+        kills++;
+    EXPECT_EQ(kills, 3);
+}
+
+const char* const kRunFiles[] = {"Sim1 Population Data.txt", "Sim1 Population Data (CV).txt",
+                                 "Sim1 Individuals Rep 1.txt", "Sim1 Individuals Rep 2.txt"};
+
+// Output files of one small two-replicate run with seed 11, run by the headless loop or
+// frame by frame in the view's order with pauses at set-up and at output times.
+std::vector<std::string> RunAndCollect(bool viewed) {
+    std::string dir = NewOutputFolder();
+    InitGlobals();
+    ReadData();
+    gVizuraz.clear();
+    gBlocks.clear();
+    gResources.clear();
+    snprintf(gFilePath, sizeof gFilePath, "%s", dir.c_str());
+    gStopTime = 2;
+    gOutputStep = 1;
+    gReplicates = 2;
+    gSetVizuraz = 60;
+    gFileOut[2] = 0;
+    SetFiles();
+    srand(11);
+    if (!viewed) {
+        NoGraphics(HeadlessHooks{nullptr, nullptr, nullptr});
+    } else {
+        gExitFlag = 1;
+        int pauseLeft = 0, lastPausedAt = -1;
+        for (int frame = 0; frame < 100000; frame++) {
+            // Pause for three frames at each set-up and whenever the clock stands on an output time.
+            if (gExitFlag != 0) {
+                pauseLeft = 3;
+                lastPausedAt = -1;
+            } else if (pauseLeft == 0 && gMasterClockInt % 100 == 0 && gMasterClockInt != lastPausedAt) {
+                pauseLeft = 3;
+                lastPausedAt = gMasterClockInt;
+            }
+            gPauseAction = pauseLeft > 0 ? 1 : 0;
+            if (pauseLeft > 0) pauseLeft--;
+            AdvanceViewedRun();
+            if (gExitFlag == 2) {
+                KillVibbetList();
+                KillResourceList();
+                KillBlockList();
+                break;
+            }
+        }
+        EXPECT_EQ(gExitFlag, 2);
+    }
+    CloseFiles();
+    std::vector<std::string> files;
+    for (const char* name : kRunFiles) files.push_back(ReadFile(dir + name));
+    return files;
+}
+
+// Where two texts first differ, for a readable failure.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) i++;
+    return "at byte " + std::to_string(i) + ": \"" + a.substr(i, 60) + "\" vs \"" + b.substr(i, 60) + "\"";
+}
+
+TEST(ViewedRunOrder, PausedViewedRunWritesWhatTheHeadlessRunWrites) {
+    std::vector<std::string> headless = RunAndCollect(false);
+    std::vector<std::string> viewed = RunAndCollect(true);
+    for (size_t f = 0; f < headless.size(); f++) {
+        EXPECT_NE(headless[f], "<missing>") << kRunFiles[f];
+        EXPECT_TRUE(viewed[f] == headless[f]) << kRunFiles[f] << " " << FirstDifference(viewed[f], headless[f]);
+    }
+    // Survivors of each replicate are written, labelled with their own replicate.
+    EXPECT_NE(viewed[2].find("\r1\t2\t"), std::string::npos);
+    EXPECT_NE(viewed[2].find("End_of_Sim"), std::string::npos);
+    EXPECT_EQ(viewed[2].find("\r2\t"), std::string::npos);
+    EXPECT_NE(viewed[3].find("End_of_Sim"), std::string::npos);
+}
+
+} // namespace
