@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# startup_test.sh: the desktop program from start to files: the settings window driven with real
+# keys under Xvfb, a headless run into the program's folder, also under a decimal-comma locale,
+# and Exit. Usage: bash tests/scripts/startup_test.sh BUILD_DIR (from the project root).
+set -u
+BUILD=${1:?build directory}
+T=$(mktemp -d)
+F=$T/display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$F" 2>/dev/null &
+XP=$!
+trap 'kill $XP 2>/dev/null; wait $XP 2>/dev/null; rm -rf "$T"' EXIT
+for i in $(seq 200); do [ -s "$F" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -1 "$F") NO_AT_BRIDGE=1
+xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; exit 1; }
+[ -x "$BUILD/vizuraz" ] || { echo "FAIL: $BUILD/vizuraz not built"; exit 1; }
+fail=0
+check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
+  local what=$1; shift
+  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
+}
+
+# Installs a copy of the program in a folder of its own, so its output lands there.
+install_app() { # install_app DIR
+  mkdir -p "$1" && cp "$BUILD/vizuraz" "$1/vizuraz"
+}
+
+# Starts the program in the background from another folder, with extra environment and arguments;
+# waits until its settings window is there and gives it the keyboard.
+start_app() { # start_app DIR ENV... -- ARGS...
+  local dir=$1; shift
+  local envs=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do envs+=("$1"); shift; done
+  shift
+  (cd "$T" && exec env "${envs[@]}" timeout 120 "$dir/vizuraz" "$@" >"$dir/stdout" 2>"$dir/stderr") &
+  APP=$!
+  WIN=$(timeout 20 xdotool search --sync --name "Vizuraz! Settings" | head -1)
+  [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
+}
+
+# Replaces the text of the focused entry by typing.
+retype() { xdotool key ctrl+a; xdotool type -- "$1"; }
+
+# Sets up a short headless run with the keyboard: the file name has focus when the window opens,
+# the arrows move between the entries below it and up to the graphics box; Return runs.
+# "0.5x" checks that the real entry drops the letter that is no part of the number.
+run_headless() { # run_headless NAME
+  retype "$1"
+  xdotool key Down; retype 50      # Number of Vizuraz
+  xdotool key Down; retype 10      # Simulation End
+  xdotool key Down; retype 0.5x    # Mutation Rate
+  xdotool key Down; retype 2       # Number of Replicates
+  xdotool key Up Up Up Up Up Up    # up to Graphics Enabled
+  xdotool key space Return
+}
+
+# Waits for the program and gives its exit status.
+finish() { wait "$APP"; }
+
+files_of() { # files_of DIR NAME: the five output files of a two-replicate run
+  local f
+  for f in "Info.txt" "Population Data.txt" "Population Data (CV).txt" "Individuals Rep 1.txt" \
+           "Individuals Rep 2.txt"; do
+    check "$2: file \"$2 $f\" written beside the program" [ -s "$1/$2 $f" ]
+  done
+}
+
+# Reads an output file with its carriage-return line ends turned into new lines.
+lines() { tr '\r' '\n' < "$1"; }
+
+# 1. A headless run with arguments the program does not use.
+A=$T/app1
+install_app "$A"
+start_app "$A" -- --seed 5 unused
+check "settings window opened" [ -n "$WIN" ]
+run_headless Startup
+finish; rc=$?
+check "headless run exits with status 0 (got $rc; $(head -c 300 "$A/stderr"))" [ $rc -eq 0 ]
+files_of "$A" Startup
+info=$(lines "$A/Startup Info.txt")
+for line in "Graphics: 0" "Start Number Of Vizuraz: 50" "Time to end simulations: 10" "Number Replicates: 2" \
+            "Mutation Rate: % 0.5"; do
+  check "info file holds \"$line\"" grep -qxF "$line" <<<"$info"
+done
+check "the seed is printed on standard output" grep -qE '^Seed: [0-9]+' "$A/stdout"
+check "nothing written to the working folder" [ -z "$(ls "$T" | grep -v -e '^app' -e '^display$')" ]
+
+# 2. The same run on a German desktop: numbers keep the decimal point both ways.
+if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  LOC=(LC_ALL=de_DE.UTF-8)
+else
+  echo "note: no German locale here (scripts/install-deps.sh makes one); setting LC_NUMERIC only"
+  LOC=(LC_NUMERIC=de_DE.UTF-8)
+fi
+B=$T/app2
+install_app "$B"
+start_app "$B" "${LOC[@]}" --
+run_headless Komma
+finish; rc=$?
+check "run under ${LOC[*]} exits with status 0 (got $rc)" [ $rc -eq 0 ]
+files_of "$B" Komma
+check "under ${LOC[*]} \"0.5\" is read as a half" grep -qxF "Mutation Rate: % 0.5" <(lines "$B/Komma Info.txt")
+check "under ${LOC[*]} the population data has decimal points" grep -qE '[0-9]\.[0-9]' "$B/Komma Population Data.txt"
+check "under ${LOC[*]} the population data has no decimal commas" \
+  bash -c '! grep -qE "[0-9],[0-9]" "$1" "$2"' _ "$B/Komma Population Data.txt" "$B/Komma Individuals Rep 1.txt"
+
+# 3. Exit Program: status 0 and no files. The button is the window's bottom-right cell.
+C=$T/app3
+install_app "$C"
+start_app "$C" --
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 16)) click 1
+finish; rc=$?
+check "Exit ends with status 0 (got $rc)" [ $rc -eq 0 ]
+check "Exit writes no files" [ -z "$(ls "$C" | grep -v -e '^vizuraz$' -e '^stdout$' -e '^stderr$')" ]
+
+[ $fail -eq 0 ] && echo "startup_test: all checks passed"
+exit $fail
