@@ -35,10 +35,9 @@ static bool StartToolkit() {
 int main(int /*argc*/, char** /*argv*/) {
     strcpy(gEndChar, "\r");
     SetFolders(ExecutablePath());
-    time_t seed = time(nullptr);
-    srand(static_cast<unsigned>(seed));
-    printf("Seed: %lu (vizuraz-batch --seed %lu repeats the run)\n", static_cast<unsigned long>(seed),
-           static_cast<unsigned long>(seed));
+    unsigned seed = static_cast<unsigned>(time(nullptr));
+    srand(seed);
+    printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", seed, seed);
     fflush(stdout);
     if (!StartToolkit()) {
         fprintf(stderr, "Vizuraz: no display to show the settings window on (is DISPLAY set?). "
