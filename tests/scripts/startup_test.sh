@@ -113,5 +113,12 @@ finish; rc=$?
 check "Exit ends with status 0 (got $rc)" [ $rc -eq 0 ]
 check "Exit writes no files" [ -z "$(ls "$C" | grep -v -e '^vizuraz$' -e '^stdout$' -e '^stderr$')" ]
 
+# 4. No display: a clear message and a failing status, not a silent success.
+D=$T/app4
+install_app "$D"
+(cd "$T" && env -u DISPLAY timeout 20 "$D/vizuraz" >"$D/stdout" 2>"$D/stderr"); rc=$?
+check "without a display the program fails (got $rc)" [ $rc -eq 1 ]
+check "without a display the program says why" grep -q "no display" "$D/stderr"
+
 [ $fail -eq 0 ] && echo "startup_test: all checks passed"
 exit $fail
