@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib> // strtol, strtod, abort
+#include <cstring> // strncmp
 #include <string>
 
 namespace {
@@ -154,6 +155,7 @@ const Cell kCells[] = {
      "If random block placement is chosen, you may enter the number of blocks here. Limit entry to values from "
      "1 through 70% of the total available space, which can be calculated with this formula: Maximum Random "
      "Blocks = 0.00007 * Field size (length) * Field size (width)."},
+    // The mate choice boxes give the colour their shared tooltip names.
     {14, 2, kCheck, "Red", "bMateRed", "red"},
     {14, 3, kCheck, "Blue", "bMateBlue", "blue"},
     {15, 0, kTitle, "Energy Costs", nullptr, nullptr},
@@ -281,7 +283,7 @@ GtkWidget* CreateCell(GtkWidget* window, const Cell& c) {
     case kCheck: {
         GtkWidget* box = gtk_check_button_new_with_label(c.text);
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(box), InitialActive(c.key));
-        if (c.col >= 2 && (c.row == 14 || c.row == 15)) {
+        if (strncmp(c.key, "bMate", 5) == 0) {
             // The three mate choice boxes share one text that names their colour.
             char tip[512];
             snprintf(tip, sizeof tip, kMateTip, c.tooltip);
