@@ -8,6 +8,7 @@ std::vector<double> gItem[8];
 std::vector<double> gItem2;
 int gCStart = 0;
 int gCEnd = 0;
+static int sLastSlotWritten = -1; // furthest slot any replicate reached; per run
 
 static const int kInitialSlots = 250;
 
@@ -27,6 +28,7 @@ static void GrowStore(int s) {
 
 // Empties the store and makes room for every output time the settings can reach.
 void ClearPopulationStore() {
+    sLastSlotWritten = -1;
     for (auto& rows : gItem) rows.assign(static_cast<size_t>(kInitialSlots) * kPopulationColumns, 0.0);
     if (gOutputStep > 0) GrowStore(static_cast<int>(gStopTime / gOutputStep) + 1);
 }
@@ -48,6 +50,7 @@ void WriteData() {
     for (int c = 0; c < traits; c++) row[c] = gAlleleFreq[c];
     row[traits] = gNumberOfVizuraz;
     for (int i = 0; i < 10; i++) row[traits + 1 + i] = gIndex[i];
+    if (s > sLastSlotWritten) sLastSlotWritten = s;
     // NOTE: the founding row (slot 0) never sets the start, so the files begin at the first
     // output after clock 0 whenever there was one.
     if (gCStart == 0) gCStart = s;
@@ -113,8 +116,11 @@ static void WriteCVFile() {
 }
 
 // Writes the population data file and the CV file from the store (whichever are wanted).
+// NOTE: the files reach the clock of the replicate in progress, or further when an earlier
+// replicate got further, so a run stopped early loses none of the rows it recorded.
 void ParseData() {
     gCEnd = CurrentSlot();
+    if (sLastSlotWritten > gCEnd) gCEnd = sLastSlotWritten;
     if (gFileOut[0] == 1) WritePopulationFile();
     if (gFileOut[1] == 1) WriteCVFile();
 }

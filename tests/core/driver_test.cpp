@@ -46,6 +46,7 @@ struct Seen {
     std::vector<int> created;     // gTotalNewVizuraz, likewise
     std::vector<int> alive;       // gNumberOfVizuraz, likewise
     int stopAtStep = -1;          // the stop test ends the run after this step
+    int stopInReplicate = 1;      // of this replicate
 };
 
 void Progress(void* ctx) {
@@ -61,16 +62,17 @@ void Progress(void* ctx) {
 
 void StopTest(void* ctx) {
     Seen& s = *static_cast<Seen*>(ctx);
-    if (gMasterClockInt == s.stopAtStep) gExitFlag = 2;
+    if (gReplicateCounter == s.stopInReplicate && gMasterClockInt == s.stopAtStep) gExitFlag = 2;
 }
 
 // Runs the headless loop with recording hooks.
-Seen RunHeadless(int stopAtStep = -1) {
+Seen RunHeadless(int stopAtStep = -1, int stopInReplicate = 1, bool markStore = true) {
     Seen seen;
     seen.stopAtStep = stopAtStep;
+    seen.stopInReplicate = stopInReplicate;
     HeadlessHooks hooks{Progress, StopTest, &seen};
     SetFiles();
-    MarkStoreUnwritten();
+    if (markStore) MarkStoreUnwritten();
     NoGraphics(hooks);
     return seen;
 }
@@ -202,19 +204,30 @@ TEST(Driver, ViewedRunWritesSurvivorsToTheirOwnReplicate) {
     }
 }
 
-TEST(Driver, StopTestAbandonsTheReplicateAfterItsStep) {
+TEST(Driver, StopTestAbandonsTheReplicateAfterItsStepAndKeepsWhatWasRecorded) {
     std::string dir = SmallRun(16);
-    gReplicates = 2;
-    Seen seen = RunHeadless(250);
-    EXPECT_EQ(seen.steps.size(), 250u);
-    EXPECT_EQ(gReplicateCounter, 1);
-    EXPECT_FALSE(gVizuraz.empty()); // survivors get no end-of-simulation rows
+    gStopTime = 20;
+    gReplicates = 3;
+    Seen seen = RunHeadless(250, 2, false);
+    EXPECT_EQ(seen.steps.size(), 2000u + 250u);
+    EXPECT_EQ(gReplicateCounter, 2);
+    EXPECT_FALSE(gVizuraz.empty()); // survivors of the abandoned replicate get no rows
     CloseFiles();
-    for (const auto& f : IndividualRows(dir + "Sim1 Individuals Rep 1.txt")) EXPECT_NE(f[40], "End_of_Sim");
-    // Both replicates' rows are written up to the clock of the stop: slot 0 only (output step 10).
+    int survivors[3] = {};
+    for (int r = 1; r <= 2; r++)
+        for (const auto& f : IndividualRows(dir + "Sim1 Individuals Rep " + std::to_string(r) + ".txt"))
+            survivors[r] += f[40] == "End_of_Sim";
+    EXPECT_GT(survivors[1], 0);
+    EXPECT_EQ(survivors[2], 0);
+    // Replicate 1's rows up to its stop time are kept although replicate 2 stopped at clock 2.5;
+    // replicate 2 has not reached them and replicate 3 never started: zeros.
     std::vector<std::string> pop = Lines(ReadAll(dir + "Sim1 Population Data.txt"));
-    EXPECT_EQ(pop.size(), 2u + 34 * 2);
-    EXPECT_EQ(pop[0], "Time\t0\t");
+    ASSERT_EQ(pop.size(), 2u + 34 * 3);
+    EXPECT_EQ(pop[0], "Time\t1\t2\t");
+    std::vector<std::string> n1 = Fields(pop[2 + 23 * 3]), n2 = Fields(pop[3 + 23 * 3]), n3 = Fields(pop[4 + 23 * 3]);
+    EXPECT_NE(n1[2], "0");
+    EXPECT_EQ(n2, (std::vector<std::string>{"N", "0", "0"}));
+    EXPECT_EQ(n3, n2);
 }
 
 } // namespace

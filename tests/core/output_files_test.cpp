@@ -230,7 +230,7 @@ TEST(PopulationData, StoreGrowsPastTwoHundredFiftySlots) {
             StoreRow(s + r);
         }
     }
-    // Beyond what the settings foresaw, the store still grows.
+    // Beyond what the settings foresaw, the store still grows, and the files reach that row.
     gMasterClock = 4100;
     StoreRow(7);
     EXPECT_EQ(StoredValue(2, 4100, 23), 70);
@@ -239,11 +239,13 @@ TEST(PopulationData, StoreGrowsPastTwoHundredFiftySlots) {
     std::vector<std::string> pop = Lines(ReadAll(dir + "Sim1 Population Data.txt"));
     ASSERT_EQ(pop.size(), 2u + 34 * 2);
     std::vector<std::string> heading = Fields(pop[1]);
-    ASSERT_EQ(heading.size(), 2001u);
+    ASSERT_EQ(heading.size(), 4101u);
     EXPECT_EQ(heading[2000], "2000");
     std::vector<std::string> n2 = Fields(pop[2 + 23 * 2 + 1]);
     EXPECT_EQ(n2[250], "2520");
     EXPECT_EQ(n2[2000], "20020");
+    EXPECT_EQ(n2[3000], "0");
+    EXPECT_EQ(n2[4100], "70");
 }
 
 } // namespace
