@@ -323,9 +323,10 @@ Picture FemaleHead() {
 Picture FertileBody() {
     Picture pic = Mottle(91, 0.08f);
     std::mt19937 gen(92);
-    for (int i = 0; i < 22; ++i) {
-        float x = float(gen() % kSize), y = float(16 + gen() % (kSize - 32));
-        Spot(pic, x, y, 13, 0.85f);
+    for (int i = 0; i < 28; ++i) {
+        // Two in three on the upper half, which is what a viewer above the field sees.
+        float x = float(gen() % kSize), y = float(i % 3 != 0 ? 12 + gen() % 120 : 16 + gen() % (kSize - 32));
+        Spot(pic, x, y, 14, 0.85f);
         // A hollow centre makes each spot a ring.
         for (int dy = -6; dy <= 6; ++dy)
             for (int dx = -6; dx <= 6; ++dx)
