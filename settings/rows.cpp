@@ -195,7 +195,7 @@ const char* ApplyRow(const SettingsSource& src, const SettingRow& row) {
         v = n;
     } else {
         v = read_d(src.text(row.key, src.ctx));
-        // Not-a-number passes every comparison and infinity no limit means anything: refuse both.
+        // Not-a-number passes every range test and an infinite value is no setting: refuse both.
         if (!std::isfinite(v)) return row.check == kSimEnd ? kSimEndRange : row.message;
     }
     const bool tested = row.onlyWhenOn == nullptr || *row.onlyWhenOn != 0;
