@@ -1,0 +1,323 @@
+// view_test.cpp: the live view in its own window: a run that ends by itself and writes what the
+// command-line runner writes, held keys acting on a running view, its pictures and end screens.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>      // PNG files of the screenshots
+#include <signal.h>     // kill
+#include <sys/stat.h>   // mkdir
+#include <sys/wait.h>   // waitpid
+#include <unistd.h>     // fork, readlink, usleep
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "output/output.h"
+#include "view/view.h"
+
+namespace {
+
+const char* const kShotDir = "/work/shots/";
+
+// Settings of one viewed test run; the rest keep their start values.
+struct RunSettings {
+    double stopTime;
+    int outputStep;
+    int replicates;
+    int founders;
+    int field;
+    unsigned seed;
+};
+
+// Folder of this test program (the build folder, which holds the textures and vizuraz-batch).
+std::string ExeDir() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    path[n] = '\0';
+    std::string p(path);
+    return p.substr(0, p.rfind('/'));
+}
+
+// The textures beside the test program, or those of the source tree (tests run from its root).
+std::string TextureFolder() {
+    struct stat st;
+    std::string built = ExeDir() + "/resources/";
+    if (stat(built.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return built;
+    return "resources/";
+}
+
+// A fresh folder for one run's output files, ending in "/".
+std::string NewOutputFolder() {
+    char tmpl[] = "/tmp/vizuraz-viewrun-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    return dir ? std::string(dir) + "/" : std::string("/tmp/");
+}
+
+// Whole contents of a file ("<missing>" when it cannot be read).
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Starts a viewed run in a child process, as the desktop program does after its settings window.
+pid_t StartViewedRun(const RunSettings& s, const std::string& dir) {
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    InitGlobals();
+    ReadData();
+    gStopTime = s.stopTime;
+    gOutputStep = s.outputStep;
+    gReplicates = s.replicates;
+    gSetVizuraz = s.founders;
+    gFieldX = gFieldY = s.field;
+    snprintf(gFilePath, sizeof gFilePath, "%s", dir.c_str());
+    snprintf(gTexFilePath, sizeof gTexFilePath, "%s", TextureFolder().c_str());
+    gEndScreenSeconds = 2; // long enough to photograph, short enough for a test
+    SetFiles();
+    srand(s.seed);
+    Graphics();
+    _exit(3); // not reached: the view ends the process
+}
+
+// Waits up to seconds for the child; its wait status, or -1 after killing it.
+int WaitFor(pid_t pid, double seconds, const std::function<void()>& meanwhile = nullptr) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        if (meanwhile) meanwhile();
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// The 800 x 600 view window as 0xRRGGBB pixels, read from the X server.
+struct Shot {
+    std::vector<unsigned> Px;
+    unsigned At(int x, int y) const { return Px[y * 800 + x]; }
+};
+
+// A rectangle of the window, right and bottom exclusive.
+struct Rect {
+    int X0, Y0, X1, Y1;
+};
+
+Display* sDisplay = nullptr; // our connection for screenshots
+
+Shot Grab() {
+    Shot s;
+    s.Px.assign(800 * 600, 0);
+    if (sDisplay == nullptr) sDisplay = XOpenDisplay(nullptr);
+    if (sDisplay == nullptr) return s;
+    XImage* img = XGetImage(sDisplay, DefaultRootWindow(sDisplay), 0, 0, 800, 600, AllPlanes, ZPixmap);
+    if (img == nullptr) return s;
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++) s.Px[y * 800 + x] = XGetPixel(img, x, y) & 0xFFFFFF;
+    XDestroyImage(img);
+    return s;
+}
+
+// Writes the shot as a PNG file under /work/shots/.
+void Save(const Shot& s, const char* name) {
+    mkdir(kShotDir, 0777);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++) reinterpret_cast<unsigned*>(data + y * stride)[x] = s.At(x, y);
+    cairo_surface_mark_dirty(surface);
+    cairo_surface_write_to_png(surface, (std::string(kShotDir) + name).c_str());
+    cairo_surface_destroy(surface);
+}
+
+int Red(unsigned p) { return (p >> 16) & 255; }
+int Green(unsigned p) { return (p >> 8) & 255; }
+int Blue(unsigned p) { return p & 255; }
+
+// The frame's clear colour (0.4, 0.4, 0.9).
+bool IsClear(unsigned p) {
+    return std::abs(Red(p) - 102) <= 2 && std::abs(Green(p) - 102) <= 2 && std::abs(Blue(p) - 230) <= 2;
+}
+bool IsWhite(unsigned p) { return Red(p) > 225 && Green(p) > 225 && Blue(p) > 225; }
+bool IsSignRed(unsigned p) { return Red(p) > 200 && Green(p) < 40 && Blue(p) < 40; }
+
+// Pixels of r for which test holds.
+int Count(const Shot& s, Rect r, bool (*test)(unsigned)) {
+    int n = 0;
+    for (int y = r.Y0; y < r.Y1; y++)
+        for (int x = r.X0; x < r.X1; x++) n += test(s.At(x, y));
+    return n;
+}
+
+bool SameIn(const Shot& a, const Shot& b, Rect r) {
+    for (int y = r.Y0; y < r.Y1; y++)
+        for (int x = r.X0; x < r.X1; x++)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
+
+const Rect kWindow = {0, 0, 800, 600};
+const Rect kTopLines = {20, 14, 220, 44};   // "FPS" and "Time" lines
+const Rect kTimeLine = {20, 28, 220, 44};
+const Rect kTargetLine = {20, 126, 260, 142};
+const Rect kCentre = {370, 270, 430, 330};  // where the crosshair stands
+const Rect kBelowOverlay = {0, 200, 800, 600};
+const Rect kEndLine = {100, 280, 700, 308};
+
+// Polls the window until ready holds, for up to seconds.
+bool WaitUntil(const std::function<bool()>& ready, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (ready()) return true;
+        usleep(30000);
+    }
+    return false;
+}
+
+void Xdotool(const std::string& args) {
+    std::string cmd = "xdotool " + args;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// Holds a toggle key until its effect shows, then lets go before it can be read a second time.
+// NOTE: toggle keys are read once a second, so a shorter tap may be missed and a longer hold
+// toggles again.
+bool HoldUntil(const char* key, const std::function<bool()>& effect) {
+    Xdotool(std::string("keydown ") + key);
+    bool seen = WaitUntil(effect, 4.0);
+    Xdotool(std::string("keyup ") + key);
+    return seen;
+}
+
+// True when the clock line does not change over a quarter of a second of frames.
+bool ClockStands() {
+    Shot a = Grab();
+    usleep(250000);
+    return SameIn(a, Grab(), kTimeLine);
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    // A key left down would stay down for every later program on this display.
+    void TearDown() override {
+        std::system("xdotool keyup p keyup t keyup g keyup o keyup space keyup Up keyup Escape");
+        if (sDisplay) XCloseDisplay(sDisplay);
+        sDisplay = nullptr;
+    }
+};
+
+TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
+    RunSettings s = {1, 1, 2, 50, 1000, 4321};
+    std::string dir = NewOutputFolder();
+    pid_t pid = StartViewedRun(s, dir);
+    auto start = std::chrono::steady_clock::now();
+    bool tookFirst = false, sawComplete = false;
+    int status = WaitFor(pid, 120, [&] {
+        Shot shot = Grab();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!tookFirst && seconds > 1.0 && Count(shot, kTopLines, IsWhite) > 100) {
+            // The first picture: field, blocks, food signs and bodies under readable head-up text.
+            tookFirst = true;
+            Save(shot, "view-start.png");
+            EXPECT_GT(Count(shot, kTopLines, IsWhite), 100);
+            EXPECT_GT(Count(shot, {0, 0, 800, 150}, IsClear), 10000);      // sky beyond the field
+            EXPECT_LT(Count(shot, {100, 400, 700, 600}, IsClear), 100);    // the field fills the bottom
+            EXPECT_GT(Count(shot, kWindow, IsSignRed), 20);                // labels of the food signs
+            std::set<unsigned> colours(shot.Px.begin() + 800 * 200, shot.Px.end());
+            EXPECT_GT(colours.size(), 500u); // textured ground and blocks, coloured bodies
+        }
+        // The completion screen: one white line on the cleared frame.
+        if (!sawComplete && Count(shot, kEndLine, IsWhite) > 200 && Count(shot, kBelowOverlay, IsClear) > 300000) {
+            sawComplete = true;
+            Save(shot, "view-complete.png");
+        }
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the view did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(tookFirst);
+    EXPECT_TRUE(sawComplete);
+
+    std::string batchDir = NewOutputFolder();
+    std::string cmd = ExeDir() + "/vizuraz-batch --quiet --seed 4321 --out " + batchDir +
+                      " fSimEnd=1 nOutputStep=1 nReplicates=2 nVizuraz=50 nLength=1000 nWidth=1000";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* name : {"Sim1 Population Data.txt", "Sim1 Population Data (CV).txt",
+                             "Sim1 Individuals Rep 1.txt", "Sim1 Individuals Rep 2.txt"}) {
+        std::string viewed = ReadFile(dir + name);
+        EXPECT_NE(viewed, "<missing>") << name;
+        EXPECT_TRUE(viewed == ReadFile(batchDir + name)) << name << " differs from the runner's";
+    }
+    EXPECT_NE(ReadFile(dir + "Sim1 Individuals Rep 1.txt").find("End_of_Sim"), std::string::npos);
+    EXPECT_NE(ReadFile(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
+}
+
+TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
+    RunSettings s = {2000, 10, 1, 300, 1000, 99};
+    std::string dir = NewOutputFolder();
+    pid_t pid = StartViewedRun(s, dir);
+    ASSERT_TRUE(WaitUntil([] { return Count(Grab(), kTopLines, IsWhite) > 100; }, 20)) << "no overlay";
+    usleep(500000);
+
+    // P pauses: the clock line stops changing, and stays stopped after the key is let go.
+    EXPECT_FALSE(ClockStands());
+    EXPECT_TRUE(HoldUntil("p", ClockStands));
+    usleep(1200000);
+    EXPECT_TRUE(ClockStands());
+
+    // T shows the crosshair in the middle of the still view, and the target line.
+    Shot before = Grab();
+    EXPECT_TRUE(HoldUntil("t", [&] {
+        Shot now = Grab();
+        return !SameIn(before, now, kCentre) && !SameIn(before, now, kTargetLine);
+    }));
+    Save(Grab(), "view-target.png");
+
+    // Running again, Space held while the target sweeps forward kills what the crosshair meets.
+    EXPECT_TRUE(HoldUntil("p", [] { return !ClockStands(); }));
+    Xdotool("keydown space keydown Up");
+    usleep(4000000);
+    Xdotool("keyup Up keyup space");
+
+    // G hides the scene; O then hides the text too, leaving the cleared frame.
+    EXPECT_TRUE(HoldUntil("g", [] { return Count(Grab(), kBelowOverlay, IsClear) == 800 * 400; }));
+    EXPECT_TRUE(HoldUntil("o", [] { return Count(Grab(), kWindow, IsClear) == 800 * 600; }));
+
+    // Escape ends the run with the termination screen, status 0 and completed files.
+    Xdotool("keydown Escape");
+    bool sawTerminated = false;
+    int status = WaitFor(pid, 30, [&] {
+        if (sawTerminated) return;
+        Shot shot = Grab();
+        if (Count(shot, kEndLine, IsWhite) > 200) {
+            sawTerminated = true;
+            Save(shot, "view-terminated.png");
+        }
+    });
+    Xdotool("keyup Escape");
+    ASSERT_TRUE(WIFEXITED(status)) << "Escape did not end the view";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(sawTerminated);
+    EXPECT_NE(ReadFile(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
+    EXPECT_NE(ReadFile(dir + "Sim1 Population Data.txt"), "<missing>");
+    EXPECT_NE(ReadFile(dir + "Sim1 Individuals Rep 1.txt").find("Killed_By_Predator"), std::string::npos);
+}
+
+} // namespace
