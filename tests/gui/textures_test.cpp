@@ -1,6 +1,7 @@
 // textures_test.cpp: reading TGA files, refusing malformed ones, and uploading the view's textures.
 #include <gtest/gtest.h>
 
+#include <algorithm> // std::max, std::min
 #include <cstdio>  // std::fopen, std::remove
 #include <cstring> // std::strncpy
 #include <string>
@@ -9,6 +10,7 @@
 #include "output/output.h" // gTexFilePath
 #include "tests/gui/gl_test_window.h"
 #include "view/view_gl.h"
+#include "view/view_state.h" // gLetterWidth
 
 namespace {
 
@@ -132,6 +134,51 @@ TEST(TGAReader, MalformedFilesAreRefusedWithoutPixels) {
     EXPECT_EQ(ReadTGAFile((dir + "no such file.tga").c_str(), &im), 0);
     EXPECT_EQ(ReadTGAFile(dir.c_str(), &im), 0) << "a folder";
     EXPECT_EQ(im.Pixels, nullptr);
+}
+
+TEST(FontImage, EachGlyphSitsUprightInTheCellTheOverlayAddressesWithinItsAdvance) {
+    SetLetterWidths();
+    TextureImage font;
+    ASSERT_EQ(ReadTGAFile("resources/texture301.tga", &font), 1);
+    ASSERT_EQ(font.Width, font.Height);
+    const int cell = int(font.Width) / 16, step = int(font.BitsPerPixel) / 8;
+    // Ink of one cell: file rows from (cellRow * cell), t growing with the file row.
+    struct Ink {
+        int pixels = 0, right = -1;
+        double meanRow = 0; // 0 at the cell's t-lowest row (the glyph's foot), 1 at its head
+    };
+    auto inkOf = [&](int cellCol, int cellRow) {
+        Ink ink;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x) {
+                size_t at = (size_t(cellRow * cell + y) * font.Width + size_t(cellCol * cell + x)) * step;
+                if (font.Pixels[at] < 128) continue;
+                ++ink.pixels;
+                ink.right = std::max(ink.right, x);
+                ink.meanRow += double(y) / cell;
+            }
+        if (ink.pixels > 0) ink.meanRow /= ink.pixels;
+        return ink;
+    };
+    bool used[16][16] = {};
+    for (int ch = 33; ch <= 126; ++ch) {
+        // The overlay draws ch with t from (13 - row) / 16 at its foot to (14 - row) / 16 at its head.
+        int col = (ch - 33) % 16, row = (ch - 33) / 16;
+        used[13 - row][col] = true;
+        Ink ink = inkOf(col, 13 - row);
+        EXPECT_GT(ink.pixels, 0) << char(ch);
+        // The glyph ends before the next character starts.
+        EXPECT_LT(ink.right, std::min(1.0, gLetterWidth[ch]) * cell) << char(ch);
+    }
+    EXPECT_LT(inkOf((',' - 33) % 16, 13 - (',' - 33) / 16).meanRow, 0.5) << "a comma sits low";
+    EXPECT_LT(inkOf(('_' - 33) % 16, 13 - ('_' - 33) / 16).meanRow, 0.3) << "an underscore sits lowest";
+    EXPECT_GT(inkOf(('\'' - 33) % 16, 13 - ('\'' - 33) / 16).meanRow, 0.6) << "an apostrophe sits high";
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            if (!used[r][c]) {
+                EXPECT_EQ(inkOf(c, r).pixels, 0) << "cell " << c << "," << r;
+            }
+    FreeTextureImage(&font);
 }
 
 class TextureUpload : public ::testing::Test {
