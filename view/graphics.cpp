@@ -11,7 +11,17 @@
 #include "view/view_gl.h"
 
 namespace {
-int sWindow = 0; // the view's GLUT window; per program
+int sWindow = 0;      // the view's GLUT window; per program
+bool sEnding = false; // the view is closing its window itself
+
+// The desktop closed the window: the run stops there, and its files are completed as with Escape.
+// NOTE: without this GLUT would end the process at once and the population files would be lost.
+void OnWindowClosed() {
+    if (sEnding) return;
+    sEnding = true;
+    CloseFiles();
+    exit(0);
+}
 } // namespace
 
 // Opens the view window and runs the viewed run; never returns (the process ends in a frame).
@@ -37,6 +47,8 @@ void Graphics() {
     glutDisplayFunc(display);
     glutIdleFunc(display);
     glutReshapeFunc(changeSize);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutCloseFunc(OnWindowClosed);
     Draw_Init();
     gExitFlag = 1;
     gGraphLook = 1;
@@ -101,6 +113,7 @@ void SwapBuffers() {
 
 // Closes the view window, completes the output files and ends the process with status 0.
 void EndViewedProcess() {
+    sEnding = true;
     glutDestroyWindow(sWindow);
     CloseFiles();
     exit(0);

@@ -214,6 +214,33 @@ bool ClockStands() {
     return SameIn(a, Grab(), kTimeLine);
 }
 
+// Asks the window titled "Vizuraz!" to close, as a window manager's close button does.
+bool CloseViewWindow() {
+    if (sDisplay == nullptr) sDisplay = XOpenDisplay(nullptr);
+    if (sDisplay == nullptr) return false;
+    Window root = DefaultRootWindow(sDisplay), parent, *children = nullptr;
+    unsigned count = 0;
+    bool sent = false;
+    XQueryTree(sDisplay, root, &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && !sent; i++) {
+        char* name = nullptr;
+        if (XFetchName(sDisplay, children[i], &name) && name && std::string(name) == "Vizuraz!") {
+            XEvent e = {};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = children[i];
+            e.xclient.message_type = XInternAtom(sDisplay, "WM_PROTOCOLS", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = long(XInternAtom(sDisplay, "WM_DELETE_WINDOW", False));
+            e.xclient.data.l[1] = CurrentTime;
+            sent = XSendEvent(sDisplay, children[i], False, NoEventMask, &e) != 0;
+            XFlush(sDisplay);
+        }
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return sent;
+}
+
 class ViewTest : public ::testing::Test {
 protected:
     // A key left down would stay down for every later program on this display.
@@ -318,6 +345,20 @@ TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
     EXPECT_NE(ReadFile(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
     EXPECT_NE(ReadFile(dir + "Sim1 Population Data.txt"), "<missing>");
     EXPECT_NE(ReadFile(dir + "Sim1 Individuals Rep 1.txt").find("Killed_By_Predator"), std::string::npos);
+}
+
+TEST_F(ViewTest, ClosingTheWindowCompletesTheFiles) {
+    RunSettings s = {2000, 10, 1, 50, 1000, 5};
+    std::string dir = NewOutputFolder();
+    pid_t pid = StartViewedRun(s, dir);
+    ASSERT_TRUE(WaitUntil([] { return Count(Grab(), kTopLines, IsWhite) > 100; }, 20)) << "no overlay";
+    ASSERT_TRUE(CloseViewWindow());
+    int status = WaitFor(pid, 20);
+    ASSERT_TRUE(WIFEXITED(status)) << "closing the window did not end the view";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(ReadFile(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
+    std::string population = ReadFile(dir + "Sim1 Population Data.txt");
+    EXPECT_NE(population.find("Time\t0\t"), std::string::npos) << population.substr(0, 80);
 }
 
 } // namespace
