@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "run/run.h"
 #include "tests/support/death_log.h"
 #include "tests/support/model_fixture.h"
 
@@ -76,6 +77,44 @@ TEST(MigrationTest, MigrantsStandOnLatticePointsAndContinueTheSerialNumbers) {
         EXPECT_LE(v.GridY, 1900);
     }
     EXPECT_TRUE(AlleleCountsMatchPopulation());
+}
+
+TEST(EventTimingTest, MigrantsArriveFirstAndOnlyWhenTheClockEqualsTheirTime) {
+    struct Case {
+        double migrantTime, bottleneckTime;
+        int arrivalStep;  // 0: never within the 120 steps
+        int bottleneckKills;
+    };
+    const Case cases[] = {
+        {1.0, 1.0, 100, 5},   // same step: the migrants are there to be thinned
+        {0.5, 1.0, 50, 5},
+        {1.0, 0.5, 100, 0},   // nobody there yet when the bottleneck comes
+        {0.35, 5.0, 0, 0},    // 35 x 0.01 is not 0.35 in doubles: never happens
+    };
+    for (const Case& c : cases) {
+        ResetModel(1000);
+        gMigrationSwitch = gBottleneckSwitch = 1;
+        gMigrantTime = c.migrantTime;
+        gBottleneckTime = c.bottleneckTime;
+        gNumberOfMigrants = 10;
+        gBottleneckPercent = 50;
+        gRepRateCounter = 0;
+        // Everyone made so far who is not an egg of this replicate is a migrant.
+        auto migrants = [] { return gTotalNewVizuraz - static_cast<int>(gRepRateCounter); };
+        int arrived = 0;
+        StartDeathLog();
+        for (int step = 1; step <= 120; step++) {
+            int before = migrants();
+            StepSimulation();
+            if (migrants() != before) arrived = step;
+        }
+        std::map<int, std::string> dead = StopDeathLog();
+        EXPECT_EQ(arrived, c.arrivalStep) << c.migrantTime;
+        EXPECT_EQ(migrants(), c.arrivalStep ? 10 : 0) << "one arrival per replicate";
+        int kills = 0;
+        for (const auto& d : dead) kills += d.second == "Bottleneck_Event";
+        EXPECT_EQ(kills, c.bottleneckKills) << c.migrantTime << " " << c.bottleneckTime;
+    }
 }
 
 } // namespace
