@@ -119,7 +119,8 @@ Picture Ground() {
         for (int x = 0; x < kSize; ++x) {
             float p = patches[size_t(y) * kSize + x], b = blades[size_t(y) * kSize + x];
             Rgb c = Mix(lush, grass, (p - 0.3f) * 2.5f);
-            c = Mix(c, soil, (p - 0.62f) * 6.0f);
+            // Only faint bare patches: a strong mark would show the tiles repeating.
+            c = Mix(c, soil, (p - 0.6f) * 2.5f);
             c = Scale(c, 0.82f + 0.36f * b);
             pic.At(x, y) = c;
         }
