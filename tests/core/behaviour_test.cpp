@@ -286,7 +286,12 @@ TEST(WanderTest, StepsAheadOrBouncesOffShutCells) {
         v.State[EggInvestSHT] = 30; // ceilings high enough that no energy is banked
         for (const auto& b : c.blocks) NewBlock(kCellBlock, b.first, b.second);
         double before = v.State[SHTunit] - Upkeep(i);
+        srand(9);
+        rand();
+        int nextDraw = rand();
+        srand(9);
         VibbetAction();
+        EXPECT_EQ(rand(), nextDraw) << c.what << ": a step makes one draw";
         const Vibbet& w = gVizuraz[0];
         EXPECT_EQ(w.GridX, c.toX) << c.what;
         EXPECT_EQ(w.GridY, c.toY) << c.what;
@@ -320,8 +325,14 @@ TEST(WanderTest, ATurnKeepsTheCellAndCostsOnlyUpkeep) {
         gVizuraz[i].State[BehavTurn] = 10;
         gVizuraz[i].State[Dir] = c.dir;
         double sht = gVizuraz[i].State[SHTunit] - Upkeep(i);
-        srand(SeedForTurn(c.even));
+        unsigned seed = SeedForTurn(c.even);
+        srand(seed);
+        rand();
+        rand();
+        int nextDraw = rand();
+        srand(seed);
         VibbetAction();
+        EXPECT_EQ(rand(), nextDraw) << "a turn makes exactly two draws";
         EXPECT_EQ(gVizuraz[0].State[Dir], c.dirAfter);
         EXPECT_EQ(gVizuraz[0].GridX, 500);
         EXPECT_EQ(gVizuraz[0].GridY, 500);
