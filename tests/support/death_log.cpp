@@ -3,7 +3,7 @@
 
 #include <cstdio>  // tmpfile
 #include <cstdlib> // atof
-#include <sstream>
+#include <sstream> // row and cell splitting
 #include <vector>
 
 #include "model/model.h"
@@ -30,7 +30,8 @@ std::map<int, std::string> StopDeathLog() {
     if (gLog == nullptr) return causes;
     std::rewind(gLog);
     std::string text;
-    for (int c = std::fgetc(gLog); c != EOF; c = std::fgetc(gLog)) text.push_back(static_cast<char>(c));
+    for (int c = std::fgetc(gLog); c != EOF; c = std::fgetc(gLog))
+        text.push_back(static_cast<char>(c));
     std::fclose(gLog);
     gLog = nullptr;
     std::istringstream rows(text);
