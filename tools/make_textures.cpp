@@ -11,6 +11,7 @@
 #include <cmath>     // std::floor, std::sqrt, std::sin, std::cos, std::fabs, std::lround
 #include <cstdint>   // uint32_t
 #include <cstdio>    // std::fopen, std::fwrite
+#include <filesystem> // std::filesystem::create_directories
 #include <random>    // std::mt19937
 #include <string>
 #include <vector>
@@ -22,11 +23,13 @@ struct Rgb {
     float R, G, B;
 };
 
+// Blends from a (t = 0) to b (t = 1), t clamped.
 Rgb Mix(Rgb a, Rgb b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
 }
 
+// Darkens (k < 1) or lightens a colour.
 Rgb Scale(Rgb a, float k) { return {a.R * k, a.G * k, a.B * k}; }
 
 // A picture with its top row first; written to the file bottom row first.
@@ -71,6 +74,7 @@ struct Noise {
         std::mt19937 gen(seed);
         for (float& v : Lattice) v = float(gen() >> 8) / float(1 << 24);
     }
+    // The lattice value at (i, j), wrapped into the period.
     float Cell(int i, int j) const {
         i = ((i % Period) + Period) % Period;
         j = ((j % Period) + Period) % Period;
@@ -444,6 +448,8 @@ int main(int argc, char** argv) {
                    {"texture9.tga", Sandstone},    {"texture11.tga", MaleHead},  {"texture12.tga", Scales},
                    {"texture23.tga", FertileBody}, {"texture24.tga", UnfertileBody},
                    {"texture25.tga", FemaleHead}};
+    std::error_code ignored; // a folder that cannot be made shows as files that cannot be written
+    std::filesystem::create_directories(dir, ignored);
     int status = 0;
     for (const Output& o : outputs) {
         if (!WriteTGA(o.Paint(), dir + "/" + o.File)) {

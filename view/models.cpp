@@ -37,6 +37,7 @@ const Point2 kLetterT3[] = {{2, 12}, {4, 12}, {3, 10}, {3, 12}};  // T in third 
 const Point2 kLetterT2[] = {{-1, 12}, {1, 12}, {0, 10}, {0, 12}}; // T in second place
 const Point2 kLetterR[] = {{2, 10}, {2, 12}, {4, 12}, {4, 11}, {2, 11}, {4, 10}};
 
+// Number of points in a stroke table.
 template <int N>
 constexpr int Count(const Point2 (&)[N]) {
     return N;

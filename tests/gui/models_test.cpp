@@ -103,6 +103,7 @@ protected:
     }
 };
 
+// A Vibbet at (x, y) in orange with the given sex, fertility state, size and heading.
 Vibbet MakeVibbet(int x, int y, double gender, double fert, int size, double adult, double dir) {
     Vibbet v;
     v.GridX = x;

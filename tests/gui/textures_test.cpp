@@ -42,6 +42,7 @@ Bytes With(Bytes b, size_t at, unsigned char value) {
     return b;
 }
 
+// Writes the bytes as the file at path.
 void WriteFile(const std::string& path, const Bytes& b) {
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr) << path;
@@ -49,6 +50,7 @@ void WriteFile(const std::string& path, const Bytes& b) {
     std::fclose(f);
 }
 
+// Points the texture loader at dir.
 void SetTexFolder(const std::string& dir) {
     std::strncpy(gTexFilePath, dir.c_str(), sizeof gTexFilePath - 1);
     gTexFilePath[sizeof gTexFilePath - 1] = 0;
