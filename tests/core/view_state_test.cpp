@@ -205,6 +205,22 @@ TEST_F(ViewStateTest, OverlayLinesStandAtTheirPlaces) {
     EXPECT_EQ(lines.back().Text, "CauseDth 0");
 }
 
+TEST_F(ViewStateTest, FollowedVibbetShowsItsGridPositionNotItsLastWrittenOne) {
+    Vibbet v;
+    v.State[Age] = 7;
+    v.State[PosX] = 1; // filled only when a data row is written
+    v.State[CauseDth] = 0;
+    v.GridX = 640;
+    v.GridY = 480;
+    CopyLook(v);
+    gTargetMode = gVibbetInfo = 1;
+    std::vector<OverlayLine> lines = OverlayLines();
+    ASSERT_EQ(lines.size(), 8u + 1 + 39);
+    EXPECT_EQ(lines[9].Text, "Age 7");
+    EXPECT_EQ(lines[10].Text, "PosX 640");
+    EXPECT_EQ(lines[11].Text, "PosY 480");
+}
+
 TEST_F(ViewStateTest, AlleleTableRunsFrom46To354WithFrequenciesCutToTwoDecimals) {
     gAlleleLook = 1;
     gAlleleFreq[0] = 0.456;
