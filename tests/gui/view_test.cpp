@@ -260,7 +260,9 @@ TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
     int status = WaitFor(pid, 120, [&] {
         Shot shot = Grab();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!tookFirst && seconds > 1.0 && Count(shot, kTopLines, IsWhite) > 100) {
+        // (the one frame that ends replicate 1 shows an empty field: wait for a drawn one)
+        if (!tookFirst && seconds > 0.5 && Count(shot, kTopLines, IsWhite) > 100 &&
+            Count(shot, kBelowOverlay, IsClear) < 100000) {
             // The first picture: field, blocks, food signs and bodies under readable head-up text.
             tookFirst = true;
             Save(shot, "view-start.png");
