@@ -17,7 +17,8 @@ namespace {
 
 // Uploads image as the 2-D texture texName with linear filtering; 1 if OpenGL took it.
 int UploadTexture(const TextureImage& image, unsigned int texName) {
-    while (glGetError() != GL_NO_ERROR) {
+    // Forget earlier errors (bounded: without a context some drivers report one for ever).
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLenum format = image.BitsPerPixel == 32 ? GL_RGBA : GL_RGB;
     glBindTexture(GL_TEXTURE_2D, texName);
