@@ -2,12 +2,14 @@
 // hatching, growth, fertility and the causes of death.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "model/model.h"
+#include "run/run.h"
 #include "tests/support/death_log.h"
 #include "tests/support/model_fixture.h"
 
@@ -470,6 +472,47 @@ TEST(LifeCycleTest, CausesOfDeathInTheirOrder) {
             EXPECT_EQ(dead[1], c.cause);
             EXPECT_TRUE(AlleleCountsMatchPopulation());
         }
+    }
+}
+
+// Steps a default replicate from seed for the given number of steps, checking after every
+// clock unit that the population stays consistent; returns the survivors.
+std::vector<Vibbet> RunReplicate(unsigned seed, int steps) {
+    ResetModel(1000);
+    for (int& on : gFileOut) on = 0;
+    gMateColor1 = gMateColor3 = 1;
+    gAverageColor1 = gAverageColor3 = 0.0; // kept across replicates: start both runs alike
+    srand(seed);
+    StartReplicate();
+    for (int step = 1; step <= steps; step++) {
+        StepSimulation();
+        if (step % 100 != 0) continue;
+        EXPECT_EQ(gNumberOfVizuraz, static_cast<int>(gVizuraz.size())) << step;
+        EXPECT_TRUE(AlleleCountsMatchPopulation()) << step;
+        EXPECT_TRUE(std::isfinite(gAverageColor1) && std::isfinite(gAverageColor3)) << step;
+        double lastCode = 0;
+        for (const Vibbet& v : gVizuraz) {
+            EXPECT_GT(v.State[CodeNum], lastCode) << "creation order kept";
+            lastCode = v.State[CodeNum];
+            EXPECT_EQ(v.State[Size], v.SizeClass) << "Code# " << lastCode;
+            EXPECT_LE(v.SizeClass, v.State[AdultSize]);
+            EXPECT_EQ(v.State[CauseDth], 0.0);
+            EXPECT_EQ(v.State[Age] == 0.0, v.SizeClass == 0) << "only eggs are of size 0";
+        }
+    }
+    return gVizuraz;
+}
+
+TEST(BehaviourPassTest, AReplicateStaysConsistentAndOneSeedRepeatsIt) {
+    std::vector<Vibbet> first = RunReplicate(11, 600);
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(gRepRateCounter + gDeathRateCounter, 0.0); // births or deaths happened
+    std::vector<Vibbet> again = RunReplicate(11, 600);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t k = 0; k < first.size(); k++) {
+        EXPECT_EQ(again[k].State, first[k].State) << k;
+        EXPECT_EQ(again[k].GridX, first[k].GridX) << k;
+        EXPECT_EQ(again[k].GridY, first[k].GridY) << k;
     }
 }
 
