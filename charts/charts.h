@@ -95,6 +95,6 @@ Chart RatesChart(const PopulationData& data, const std::string& stem);
 // adds each written path to written; on failure says why.
 bool WritePopulationCharts(const PopulationData& data, const std::string& folder, const std::string& stem,
                            std::vector<std::string>& written, std::string& error);
-// Reads folder + stem + " Population Data.txt" and writes its charts beside it;
-// prints what it wrote, or the reason it could not, and returns 0 or 2.
-int WriteRunCharts(const char* folder, const char* stem);
+// Reads folder + stem + " Population Data.txt" and writes its charts beside it; prints what it
+// wrote (unless quiet) or the reason it could not (always), and returns 0 or 2.
+int WriteRunCharts(const char* folder, const char* stem, bool quiet = false);

@@ -106,7 +106,7 @@ bool WritePopulationCharts(const PopulationData& data, const std::string& folder
 }
 
 // Reads folder + stem + " Population Data.txt" and writes its charts beside it; 0 or 2.
-int WriteRunCharts(const char* folder, const char* stem) {
+int WriteRunCharts(const char* folder, const char* stem, bool quiet) {
     std::string path = std::string(folder) + stem + " Population Data.txt";
     PopulationData data;
     std::string error;
@@ -115,6 +115,7 @@ int WriteRunCharts(const char* folder, const char* stem) {
         std::fprintf(stderr, "charts: %s\n", error.c_str());
         return 2;
     }
-    for (const std::string& w : written) std::printf("wrote %s\n", w.c_str());
+    if (!quiet)
+        for (const std::string& w : written) std::printf("wrote %s\n", w.c_str());
     return 0;
 }

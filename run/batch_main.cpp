@@ -1,5 +1,6 @@
 // batch_main.cpp: vizuraz-batch, the command-line runner: one headless run from settings given
 // as arguments, reproducible from its seed.
+#include "charts/charts.h" // WriteRunCharts, for --plot
 #include "model/model.h"
 #include "output/output.h"
 #include "run/run.h"
@@ -20,12 +21,14 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: vizuraz-batch [--seed N] [--out DIR] [--quiet] [--help] [--version] [KEY=VALUE ...]\n"
+    "Usage: vizuraz-batch [--seed N] [--out DIR] [--quiet] [--plot] [--help] [--version] [KEY=VALUE ...]\n"
     "Runs a headless Vizuraz simulation and writes its files into DIR (default: the current folder).\n"
     "\n"
     "  --seed N    seed the random generator with N (0..4294967295); default: the calendar time\n"
     "  --out DIR   folder for the output files, created if missing\n"
     "  --quiet     print nothing but errors (no seed, no progress)\n"
+    "  --plot      also draw the run's charts beside its files as PNG and SVG:\n"
+    "              \"<stem> Chart Population\", \"... Alleles\", \"... Rates\" (needs bTrialPopData=1)\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -34,7 +37,8 @@ const char* const kUsage =
     "Switches take 1 or 0 (bGraphics, bBlocksSwitch, bBlocksEven, bBlocksRandom, bTrialPopData,\n"
     "bTrialPopDataCV, bInfoFile, bIndividualData, bMigration, bMateRed, bMateGreen, bMateBlue,\n"
     "bBottleneck); the run is always headless. Keys not given keep their usual start values.\n"
-    "Exit status: 0 done, 2 bad arguments or settings, 130 interrupted (files are completed).\n";
+    "Exit status: 0 done, 2 bad arguments or settings (or charts not drawn), 130 interrupted (files\n"
+    "are completed).\n";
 
 volatile sig_atomic_t sInterrupted = 0;
 
@@ -175,7 +179,7 @@ int main(int argc, char** argv) {
             settings.text[k.key] = InitialText(k.key);
     }
 
-    bool seedGiven = false, quiet = false;
+    bool seedGiven = false, quiet = false, plot = false;
     unsigned seed = 0;
     std::string out = ".";
     for (int i = 1; i < argc; i++) {
@@ -190,6 +194,8 @@ int main(int argc, char** argv) {
         }
         if (strcmp(a, "--quiet") == 0) {
             quiet = true;
+        } else if (strcmp(a, "--plot") == 0) {
+            plot = true;
         } else if (strcmp(a, "--seed") == 0 || strcmp(a, "--out") == 0) {
             if (i + 1 >= argc) return UsageError("missing value after", a);
             const char* v = argv[++i];
@@ -214,6 +220,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     gGraphics = 0; // accepted and ignored: this run has no view
+    if (plot && gFileOut[0] == 0) {
+        fprintf(stderr, "vizuraz-batch: --plot draws from the population data file: it needs bTrialPopData=1\n");
+        return 2;
+    }
 
     if (out.back() != '/') out += '/';
     if (out.size() >= sizeof gFilePath) return UsageError("output folder name too long", out.c_str());
@@ -241,9 +251,10 @@ int main(int argc, char** argv) {
     NoGraphics(hooks);
     CloseFiles();
     if (progress.lastPercent >= 0) fputc('\n', stderr);
+    int chartStatus = plot ? WriteRunCharts(gFilePath, gFile, quiet) : 0; // what was recorded, even if interrupted
     if (sInterrupted) {
         if (!quiet) fprintf(stderr, "vizuraz-batch: interrupted; files completed\n");
         return 130;
     }
-    return 0;
+    return chartStatus;
 }

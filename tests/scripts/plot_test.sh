@@ -54,5 +54,27 @@ pop_file "$T/Two Population Data.txt" 1
 check "a bad file among good ones: status 2 (got $rc)" [ $rc -eq 2 ]
 check "a bad file among good ones: the good one is drawn" [ -s "$T/Two Chart Rates.svg" ]
 
+# A real run: vizuraz-batch --plot draws the charts beside its files, and vizuraz-plot draws the
+# same pictures from the population data file afterwards.
+BATCH=$BUILD/vizuraz-batch
+R=$T/real
+"$BATCH" --quiet --plot --seed 3 --out "$R" sFilename=Real fSimEnd=20 nOutputStep=1 nReplicates=2 \
+  bTrialPopData=1 >"$T/out" 2>"$T/err"; rc=$?
+check "vizuraz-batch --plot: status 0 (got $rc: $(cat "$T/err"))" [ $rc -eq 0 ]
+check "vizuraz-batch --plot --quiet prints nothing" [ ! -s "$T/out" ]
+mkdir -p "$T/again"
+cp "$R/Real Population Data.txt" "$T/again/"
+"$PLOT" "$T/again/Real Population Data.txt" >/dev/null 2>"$T/err"; rc=$?
+check "vizuraz-plot on a real run's file: status 0 (got $rc: $(cat "$T/err"))" [ $rc -eq 0 ]
+for name in Population Alleles Rates; do
+  check "$name PNG of the run drawn by --plot" [ -s "$R/Real Chart $name.png" ]
+  check "$name SVG of the run drawn by --plot" [ -s "$R/Real Chart $name.svg" ]
+  check "$name chart the same from vizuraz-plot" cmp -s "$R/Real Chart $name.png" "$T/again/Real Chart $name.png"
+done
+"$BATCH" --quiet --plot --seed 3 --out "$T/nopop" bTrialPopData=0 2>"$T/err"; rc=$?
+check "--plot without the population data file: status 2 (got $rc)" [ $rc -eq 2 ]
+check "--plot without the population data file: says why" grep -q 'needs bTrialPopData=1' "$T/err"
+check "--plot without the population data file: nothing written" [ ! -e "$T/nopop" ]
+
 [ $fail -eq 0 ] && echo "plot_test: all checks passed"
 exit $fail
