@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem> // remove_all
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,6 +33,12 @@ std::string NewOutputFolder() {
     const char* dir = mkdtemp(tmpl);
     return dir ? std::string(dir) + "/" : std::string("/tmp/");
 }
+
+// A fresh output folder that is removed again when the test is done with it.
+struct TempFolder {
+    std::string Path = NewOutputFolder();
+    ~TempFolder() { std::filesystem::remove_all(Path); }
+};
 
 // The layout of one text line: x of each printed glyph.
 std::vector<int> GlyphXs(const char* text, int size) {
@@ -262,7 +269,8 @@ TEST_F(ViewStateTest, GroundPointLiesAheadAndIsLostWhenLookingLevel) {
 }
 
 TEST_F(ViewStateTest, SpaceKillsEveryVibbetUnderTheCrosshairOrMarksFoodEaten) {
-    std::string dir = NewOutputFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     ResetModel(1000, 3);
     snprintf(gFilePath, sizeof gFilePath, "%s", dir.c_str());
     gFileOut[0] = gFileOut[1] = gFileOut[2] = 0;
@@ -308,7 +316,8 @@ const char* const kRunFiles[] = {"Sim1 Population Data.txt", "Sim1 Population Da
 // Output files of one small two-replicate run with seed 11, run by the headless loop or
 // frame by frame in the view's order with pauses at set-up and at output times.
 std::vector<std::string> RunAndCollect(bool viewed) {
-    std::string dir = NewOutputFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     InitGlobals();
     ReadData();
     gVizuraz.clear();

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem> // remove_all
 #include <fstream>
 #include <functional>
 #include <set>
@@ -62,6 +63,12 @@ std::string NewOutputFolder() {
     const char* dir = mkdtemp(tmpl);
     return dir ? std::string(dir) + "/" : std::string("/tmp/");
 }
+
+// A fresh output folder that is removed again when the test is done with it.
+struct TempFolder {
+    std::string Path = NewOutputFolder();
+    ~TempFolder() { std::filesystem::remove_all(Path); }
+};
 
 // Whole contents of a file ("<missing>" when it cannot be read).
 std::string ReadFile(const std::string& path) {
@@ -253,7 +260,8 @@ protected:
 
 TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
     RunSettings s = {1, 1, 2, 50, 1000, 4321};
-    std::string dir = NewOutputFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     pid_t pid = StartViewedRun(s, dir);
     auto start = std::chrono::steady_clock::now();
     bool tookFirst = false, sawComplete = false;
@@ -284,7 +292,8 @@ TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
     EXPECT_TRUE(tookFirst);
     EXPECT_TRUE(sawComplete);
 
-    std::string batchDir = NewOutputFolder();
+    TempFolder batchFolder;
+    const std::string& batchDir = batchFolder.Path;
     std::string cmd = ExeDir() + "/vizuraz-batch --quiet --seed 4321 --out " + batchDir +
                       " fSimEnd=1 nOutputStep=1 nReplicates=2 nVizuraz=50 nLength=1000 nWidth=1000";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -300,7 +309,8 @@ TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
 
 TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
     RunSettings s = {2000, 10, 1, 300, 1000, 99};
-    std::string dir = NewOutputFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     pid_t pid = StartViewedRun(s, dir);
     ASSERT_TRUE(WaitUntil([] { return Count(Grab(), kTopLines, IsWhite) > 100; }, 20)) << "no overlay";
     usleep(500000);
@@ -351,7 +361,8 @@ TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
 
 TEST_F(ViewTest, ClosingTheWindowCompletesTheFiles) {
     RunSettings s = {2000, 10, 1, 50, 1000, 5};
-    std::string dir = NewOutputFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     pid_t pid = StartViewedRun(s, dir);
     ASSERT_TRUE(WaitUntil([] { return Count(Grab(), kTopLines, IsWhite) > 100; }, 20)) << "no overlay";
     ASSERT_TRUE(CloseViewWindow());
