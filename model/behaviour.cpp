@@ -2,8 +2,10 @@
 // wandering, then stores, growth, fertility and death.
 #include <cmath>   // std::sqrt
 #include <cstdlib> // rand
+#include <vector>
 
 #include "model/model.h"
+#include "model/search_index.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ bool IsAdult(const Vibbet& v) { return v.SizeClass == v.State[AdultSize]; }
 // True when (x, y) is open ground; cells outside the grid count as shut.
 bool IsOpenCell(int x, int y) {
     if (x < 0 || x >= kWorldStride || y < 0 || y >= kWorldCells / kWorldStride) return false;
-    return WorldCell(x, y) == kCellOpen;
+    return CellIsOpen(x, y);
 }
 
 // Adds v's colours to the sums of the colours that mate choice uses.
@@ -97,7 +99,17 @@ double ResourceScore(const Vibbet& v, const Resource& r, double d) {
 bool Forage(Vibbet& v) {
     double best = 0.0;
     int tx = 0, ty = 0;
-    for (Resource& r : gResources) {
+    // Resources out of range are skipped without effect, so only those the grid finds near v
+    // need looking at; they come in list order, as eating and ties depend on it.
+    static std::vector<int> nearby;
+    if (SearchIndexReady()) {
+        ResourcesNear(v.GridX, v.GridY, v.State[SensRange], nearby);
+    } else {
+        nearby.resize(gResources.size());
+        for (size_t i = 0; i < nearby.size(); i++) nearby[i] = static_cast<int>(i);
+    }
+    for (int index : nearby) {
+        Resource& r = gResources[index];
         if (r.Eaten != 0) continue;
         int dx = r.X - v.GridX, dy = r.Y - v.GridY;
         double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
@@ -268,9 +280,11 @@ bool TakeTurn(int i) {
 // takes its turn in list order; then the colour averages for mate choice are refreshed.
 void VibbetAction() {
     gCountColor1 = gCountColor2 = gCountColor3 = 0.0;
+    BeginSearchIndex();
     // The size is read again before every turn: eggs laid in the pass are appended and act too.
     for (int i = 0; i < static_cast<int>(gVizuraz.size()); i++) {
         if (TakeTurn(i)) i--; // the next Vibbet has moved down into slot i
     }
+    EndSearchIndex();
     SetColourAverages();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib> // rand
 
 #include "model/model.h"
+#include "model/search_index.h" // the open-cell bitmap and the faster line of sight
 
 namespace {
 
@@ -54,6 +55,7 @@ void SetRandomBlocks() {
 // Resets the grid to off-field and clears the per-replicate tables and counters.
 void ClearWorld() {
     for (int i = 0; i < kWorldCells; i++) gWorld[i] = kCellOff;
+    ClearOpenCells();
     for (int t = 0; t < gNumberOfTraits; t++) {
         gAlleleCount[t] = 0;
         gAlleleFreq[t] = 0;
@@ -84,6 +86,7 @@ void NewBlock(int kind, int x, int y) {
     if (kind == kCellBlock) style = 4 + static_cast<int>(rand() * 4.656612873077393e-10 * 4);
     for (int j = y; j <= y + 100; j++)
         for (int i = x; i <= x + 100; i++) WorldCell(i, j) = kind;
+    MarkOpenSquare(kind, x, y);
     gBlocks.push_back(Block{x, y, style, kind});
 }
 
@@ -139,6 +142,7 @@ void KillResourceList() { gResources.clear(); }
 // NOTE: one cell per column with a slope truncated to a whole number, so steep lines skip rows
 // and may stop short of y1; the model's sight has always worked this way.
 int BlockingPath(int x1, int y1, int x2, int y2) {
+    if (SearchIndexReady()) return BlockingPathFromBlocks(x1, y1, x2, y2);
     if (x1 != x2) {
         int m = (y1 - y2) / (x1 - x2);
         int lo = x1 < x2 ? x1 : x2, hi = x1 < x2 ? x2 : x1;

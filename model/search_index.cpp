@@ -1,12 +1,26 @@
 // search_index.cpp: bucket grids of resources and of ready females over the field.
 #include "model/search_index.h"
 
-#include <algorithm> // std::sort, std::min, std::max, std::upper_bound
-#include <cmath>     // std::ceil
+#include <algorithm> // std::sort, std::min, std::max
+#include <cstdlib>   // std::abs
 
 #include "model/model.h"
 
 int gUseSearchIndex = 1;
+std::vector<uint64_t> gOpenCells((kWorldCells + 63) / 64, 0);
+
+// Marks every cell shut.
+void ClearOpenCells() { std::fill(gOpenCells.begin(), gOpenCells.end(), 0); }
+
+// Marks the 101 x 101 square at (x, y) open (kind 0) or shut (an obstacle).
+void MarkOpenSquare(int kind, int x, int y) {
+    for (int j = y; j <= y + 100; j++)
+        for (int i = x; i <= x + 100; i++) {
+            unsigned c = static_cast<unsigned>(j * kWorldStride + i);
+            if (kind == kCellOpen) gOpenCells[c >> 6] |= uint64_t(1) << (c & 63);
+            else gOpenCells[c >> 6] &= ~(uint64_t(1) << (c & 63));
+        }
+}
 
 namespace {
 
@@ -16,99 +30,171 @@ constexpr int kMateLimit = 400;
 // one wander bounce (8 x size class 10 = 80 units), so positions are searched with this margin.
 constexpr int kMoveMargin = 100;
 
-// Items (keys) sorted into square buckets, stored flat: bucket b holds items[start[b]..start[b+1]).
-struct BucketGrid {
-    int cell = 64;          // bucket side, field units
-    int nx = 0, ny = 0;     // buckets across and down
-    std::vector<int> start; // nx*ny+1 offsets into items
-    std::vector<int> items; // keys, in insertion order within a bucket
-    std::vector<int> scratchBucket;
+// One point in a grid: its place, and what it stands for.
+struct GridItem {
+    int x, y;
+    int key; // resource index, or a female's Code#
+    int aux; // a female's index when the snapshot was taken
 };
 
-BucketGrid gResourceGrid; // key: resource index
-BucketGrid gFemaleGrid;   // key: Code# of a female that is or may become ready this pass
+// Items sorted into square buckets, stored flat: bucket b holds items[start[b]..start[b+1]).
+struct BucketGrid {
+    int cell = 64;               // bucket side, field units
+    int nx = 0, ny = 0;          // buckets across and down
+    std::vector<int> start;      // nx*ny+1 offsets into items
+    std::vector<GridItem> items; // grouped by bucket, in insertion order within a bucket
+    std::vector<GridItem> pending;
+    std::vector<int> bucketOf;
+};
+
+BucketGrid gResourceGrid;
+BucketGrid gFemaleGrid;
+BucketGrid gBlockGrid;                 // key: index of an obstacle in gBlocks
+std::vector<int> gGridResourcePlaces;  // x, y of every resource when gResourceGrid was built
+std::vector<int> gGridBlockPlaces;     // x, y, kind of every block when gBlockGrid was built
 bool gReady = false;
 
-int BucketOf(const BucketGrid& g, int x, int y) {
-    int bx = std::min(std::max(x / g.cell, 0), g.nx - 1);
-    int by = std::min(std::max(y / g.cell, 0), g.ny - 1);
-    return by * g.nx + bx;
-}
+constexpr int kBlockSide = 100; // a block covers X..X+100 by Y..Y+100
 
-// Sorts (x, y, key) points into the grid with a counting sort.
-void Fill(BucketGrid& g, int cell, const std::vector<int>& xs, const std::vector<int>& ys,
-          const std::vector<int>& keys) {
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Sorts the grid's pending items into their buckets with a counting sort.
+void Fill(BucketGrid& g, int cell) {
     g.cell = cell;
-    g.nx = kWorldStride / cell + 1;
-    g.ny = kWorldStride / cell + 1;
+    g.nx = g.ny = kWorldStride / cell + 1;
     g.start.assign(g.nx * g.ny + 1, 0);
-    g.scratchBucket.resize(keys.size());
-    for (size_t i = 0; i < keys.size(); i++) {
-        g.scratchBucket[i] = BucketOf(g, xs[i], ys[i]);
-        g.start[g.scratchBucket[i] + 1]++;
+    g.bucketOf.resize(g.pending.size());
+    for (size_t i = 0; i < g.pending.size(); i++) {
+        int bx = Clamp(g.pending[i].x / cell, 0, g.nx - 1);
+        int by = Clamp(g.pending[i].y / cell, 0, g.ny - 1);
+        g.bucketOf[i] = by * g.nx + bx;
+        g.start[g.bucketOf[i] + 1]++;
     }
     for (int b = 0; b < g.nx * g.ny; b++) g.start[b + 1] += g.start[b];
-    g.items.resize(keys.size());
-    std::vector<int> fill(g.start.begin(), g.start.end() - 1);
-    for (size_t i = 0; i < keys.size(); i++) g.items[fill[g.scratchBucket[i]]++] = keys[i];
+    g.items.resize(g.pending.size());
+    std::vector<int>& fill = g.bucketOf; // reused: bucket -> next free slot after the pass below
+    std::vector<int> next(g.start.begin(), g.start.end() - 1);
+    for (size_t i = 0; i < g.pending.size(); i++) g.items[next[fill[i]]++] = g.pending[i];
+    g.pending.clear();
 }
 
-// Appends the keys of every bucket touching the square of half-side r around (x, y).
-void Gather(const BucketGrid& g, int x, int y, int r, std::vector<int>& out) {
-    int bx0 = std::max((x - r) / g.cell, 0), bx1 = std::min((x + r) / g.cell, g.nx - 1);
-    int by0 = std::max((y - r) / g.cell, 0), by1 = std::min((y + r) / g.cell, g.ny - 1);
+// Calls take(item) for every item within the square of half-side r around (x, y) and within
+// distance r of it.
+template <typename Take>
+void Gather(const BucketGrid& g, int x, int y, int r, Take take) {
+    int bx0 = Clamp((x - r) / g.cell, 0, g.nx - 1), bx1 = Clamp((x + r) / g.cell, 0, g.nx - 1);
+    int by0 = Clamp((y - r) / g.cell, 0, g.ny - 1), by1 = Clamp((y + r) / g.cell, 0, g.ny - 1);
     if (x - r < 0) bx0 = 0;
     if (y - r < 0) by0 = 0;
-    for (int by = by0; by <= by1; by++)
-        for (int bx = bx0; bx <= bx1; bx++) {
-            int b = by * g.nx + bx;
-            out.insert(out.end(), g.items.begin() + g.start[b], g.items.begin() + g.start[b + 1]);
+    long long r2 = static_cast<long long>(r) * r;
+    for (int by = by0; by <= by1; by++) {
+        const GridItem* it = g.items.data() + g.start[by * g.nx + bx0];
+        const GridItem* end = g.items.data() + g.start[by * g.nx + bx1 + 1];
+        for (; it != end; ++it) {
+            long long dx = it->x - x, dy = it->y - y;
+            if (dx * dx + dy * dy <= r2) take(*it);
         }
+    }
 }
 
-// Index of the Vibbet whose Code# is code, or -1. The population is in creation order, so
-// Code# rises along the array.
-int IndexOfCode(double code) {
-    int lo = 0, hi = static_cast<int>(gVizuraz.size()) - 1;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        double c = gVizuraz[mid].State[CodeNum];
-        if (c == code) return mid;
-        if (c < code) lo = mid + 1; else hi = mid - 1;
+// Current index of the Vibbet whose Code# is code and that stood at index hint when the
+// snapshot was taken, or -1 when it has died since. Only removals move records down, and the
+// population stays in creation (Code#) order.
+int IndexOfCode(int code, int hint) {
+    for (int i = std::min(hint, static_cast<int>(gVizuraz.size()) - 1); i >= 0; i--) {
+        double c = gVizuraz[i].State[CodeNum];
+        if (c == code) return i;
+        if (c < code) return -1;
     }
     return -1;
 }
 
 } // namespace
 
-// Rebuilds the resource grid and the snapshot of females that are or may become ready.
+namespace {
+
+// Rebuilds the resource grid when resources were added, removed or moved since the last pass.
+// Eaten ones stay in it: the forager skips them itself.
+void RefreshResourceGrid() {
+    bool same = gGridResourcePlaces.size() == 2 * gResources.size();
+    for (size_t i = 0; same && i < gResources.size(); i++)
+        same = gGridResourcePlaces[2 * i] == gResources[i].X &&
+               gGridResourcePlaces[2 * i + 1] == gResources[i].Y;
+    if (same && !gResourceGrid.start.empty()) return;
+    gGridResourcePlaces.clear();
+    for (size_t i = 0; i < gResources.size(); i++) {
+        const Resource& r = gResources[i];
+        gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
+        gGridResourcePlaces.push_back(r.X);
+        gGridResourcePlaces.push_back(r.Y);
+    }
+    Fill(gResourceGrid, 64);
+}
+
+// Rebuilds the grid of obstacle blocks when the block list changed. Each obstacle is filed
+// under every bucket its square touches.
+void RefreshBlockGrid() {
+    bool same = gGridBlockPlaces.size() == 3 * gBlocks.size();
+    for (size_t i = 0; same && i < gBlocks.size(); i++)
+        same = gGridBlockPlaces[3 * i] == gBlocks[i].X && gGridBlockPlaces[3 * i + 1] == gBlocks[i].Y &&
+               gGridBlockPlaces[3 * i + 2] == gBlocks[i].Kind;
+    if (same && !gBlockGrid.start.empty()) return;
+    gGridBlockPlaces.clear();
+    const int cell = 128;
+    for (size_t i = 0; i < gBlocks.size(); i++) {
+        const Block& b = gBlocks[i];
+        gGridBlockPlaces.insert(gGridBlockPlaces.end(), {b.X, b.Y, b.Kind});
+        if (b.Kind != kCellBlock) continue;
+        for (int y = b.Y / cell * cell; y <= b.Y + kBlockSide; y += cell)
+            for (int x = b.X / cell * cell; x <= b.X + kBlockSide; x += cell)
+                gBlockGrid.pending.push_back({x, y, static_cast<int>(i), 0});
+    }
+    Fill(gBlockGrid, cell);
+}
+
+// Floor and ceiling of a / b for b != 0.
+int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int CeilDiv(int a, int b) { return a / b + ((a % b != 0) && ((a < 0) == (b < 0))); }
+
+// True when the cells sampled by the line of sight from (x2, y2) to (x1, y1) include one of
+// the square [bx, bx+100] x [by, by+100].
+bool LineMeetsSquare(int x1, int y1, int x2, int y2, int bx, int by) {
+    int ex = bx + kBlockSide, ey = by + kBlockSide;
+    if (x1 == x2) {
+        int lo = std::min(y1, y2), hi = std::max(y1, y2);
+        return x2 >= bx && x2 <= ex && hi >= by && lo <= ey;
+    }
+    int m = (y1 - y2) / (x1 - x2);
+    int lo = std::max(std::min(x1, x2), bx), hi = std::min(std::max(x1, x2), ex);
+    if (lo > hi) return false;
+    if (m == 0) return y2 >= by && y2 <= ey;
+    // by <= y2 + m * (x - x2) <= ey, solved for t = x - x2.
+    int tlo = m > 0 ? CeilDiv(by - y2, m) : CeilDiv(ey - y2, m);
+    int thi = m > 0 ? FloorDiv(ey - y2, m) : FloorDiv(by - y2, m);
+    return std::max(lo, x2 + tlo) <= std::min(hi, x2 + thi);
+}
+
+} // namespace
+
+// Rebuilds the grids and the snapshot of females that are or may become ready.
 void BeginSearchIndex() {
     if (!gUseSearchIndex) {
         gReady = false;
         return;
     }
-    std::vector<int> xs, ys, keys;
-    xs.reserve(gResources.size()); ys.reserve(gResources.size()); keys.reserve(gResources.size());
-    for (size_t i = 0; i < gResources.size(); i++) {
-        if (gResources[i].Eaten != 0) continue;
-        xs.push_back(gResources[i].X);
-        ys.push_back(gResources[i].Y);
-        keys.push_back(static_cast<int>(i));
-    }
-    Fill(gResourceGrid, 64, xs, ys, keys);
+    RefreshResourceGrid();
+    RefreshBlockGrid();
 
     // A waiting female whose time has come turns ready in her own turn of this pass (the clock
     // does not move during a pass); one mated during the pass waits at least until a later step.
-    xs.clear(); ys.clear(); keys.clear();
-    for (const Vibbet& v : gVizuraz) {
+    for (size_t i = 0; i < gVizuraz.size(); i++) {
+        const Vibbet& v = gVizuraz[i];
         double flag = v.State[FertFlag];
-        if (flag == 3.0 || (flag == 2.0 && v.State[FertTime] <= gMasterClock)) {
-            xs.push_back(v.GridX);
-            ys.push_back(v.GridY);
-            keys.push_back(static_cast<int>(v.State[CodeNum]));
-        }
+        if (flag == 3.0 || (flag == 2.0 && v.State[FertTime] <= gMasterClock))
+            gFemaleGrid.pending.push_back(
+                {v.GridX, v.GridY, static_cast<int>(v.State[CodeNum]), static_cast<int>(i)});
     }
-    Fill(gFemaleGrid, 128, xs, ys, keys);
+    Fill(gFemaleGrid, 256);
     gReady = true;
 }
 
@@ -116,18 +202,68 @@ void EndSearchIndex() { gReady = false; }
 
 bool SearchIndexReady() { return gReady; }
 
-// Uneaten resources in the buckets around (x, y) within r, in list order.
+// Uneaten resources within range r of (x, y) (and a little beyond), in list order.
+// NOTE: the hits are marked in a bit set over the resource list and read back in order, which
+// is cheaper than sorting them.
 void ResourcesNear(int x, int y, double r, std::vector<int>& out) {
+    static std::vector<uint64_t> hits;
     out.clear();
-    Gather(gResourceGrid, x, y, static_cast<int>(std::ceil(r)) + 1, out);
+    size_t words = (gResources.size() + 63) / 64;
+    if (hits.size() < words) hits.resize(words, 0);
+    int lowest = static_cast<int>(words), highest = -1;
+    Gather(gResourceGrid, x, y, static_cast<int>(r) + 1, [&](const GridItem& it) {
+        if (gResources[it.key].Eaten != 0) return;
+        int w = it.key >> 6;
+        hits[w] |= uint64_t(1) << (it.key & 63);
+        lowest = std::min(lowest, w);
+        highest = std::max(highest, w);
+    });
+    for (int w = lowest; w <= highest; w++) {
+        while (hits[w] != 0) {
+            out.push_back(w * 64 + __builtin_ctzll(hits[w]));
+            hits[w] &= hits[w] - 1;
+        }
+    }
+}
+
+// Females of the snapshot that may now be within the search limit of (x, y), resolved to their
+// current indices, in population order.
+void ReadyFemalesNear(int x, int y, std::vector<int>& out) {
+    out.clear();
+    Gather(gFemaleGrid, x, y, kMateLimit + kMoveMargin, [&](const GridItem& it) {
+        int i = IndexOfCode(it.key, it.aux);
+        if (i >= 0) out.push_back(i);
+    });
     std::sort(out.begin(), out.end());
 }
 
-// Females of the snapshot around (x, y), resolved to their current indices, in population order.
-void ReadyFemalesNear(int x, int y, std::vector<int>& out) {
-    out.clear();
-    Gather(gFemaleGrid, x, y, kMateLimit + kMoveMargin, out);
-    for (int& key : out) key = IndexOfCode(key);
-    out.erase(std::remove(out.begin(), out.end(), -1), out.end());
-    std::sort(out.begin(), out.end());
+// Line of sight from the obstacle squares in the buckets under the sampled line instead of the
+// cells along it.
+// NOTE: obstacle cells exist only as the squares of obstacle blocks, so the two agree.
+int BlockingPathFromBlocks(int x1, int y1, int x2, int y2) {
+    const BucketGrid& g = gBlockGrid;
+    if (g.items.empty()) return 0;
+    // The sampled cells lie in this box: y moves by a whole slope m per column.
+    int xlo = std::min(x1, x2), xhi = std::max(x1, x2);
+    int ylo, yhi;
+    if (x1 == x2) {
+        ylo = std::min(y1, y2);
+        yhi = std::max(y1, y2);
+    } else {
+        int m = (y1 - y2) / (x1 - x2);
+        int ya = y2 + m * (xlo - x2), yb = y2 + m * (xhi - x2);
+        ylo = std::min(ya, yb);
+        yhi = std::max(ya, yb);
+    }
+    int bx0 = Clamp(xlo / g.cell, 0, g.nx - 1), bx1 = Clamp(xhi / g.cell, 0, g.nx - 1);
+    int by0 = Clamp(ylo / g.cell, 0, g.ny - 1), by1 = Clamp(yhi / g.cell, 0, g.ny - 1);
+    for (int by = by0; by <= by1; by++)
+        for (int bx = bx0; bx <= bx1; bx++) {
+            int b = by * g.nx + bx;
+            for (int k = g.start[b]; k < g.start[b + 1]; k++) {
+                const Block& blk = gBlocks[g.items[k].key];
+                if (LineMeetsSquare(x1, y1, x2, y2, blk.X, blk.Y)) return 1;
+            }
+        }
+    return 0;
 }

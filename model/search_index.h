@@ -1,6 +1,7 @@
 // search_index.h: bucket grids that let foragers and suitors look only near themselves.
 #pragma once
 
+#include <cstdint> // uint64_t
 #include <vector>
 
 // 1 to search through the bucket grids, 0 to scan every record (kept for differential tests).
@@ -14,9 +15,31 @@ void EndSearchIndex();
 // True while the grids built by BeginSearchIndex may be used.
 bool SearchIndexReady();
 
+extern int* gWorld;
+
 // Indices of uneaten resources that may lie within range r of (x, y), in list order.
 // A superset: the caller still applies its exact distance test.
 void ResourcesNear(int x, int y, double r, std::vector<int>& out);
 // Current indices of females that may be ready and nearer than the mate search limit to (x, y),
 // in population order. A superset: the caller still applies every test of the search.
 void ReadyFemalesNear(int x, int y, std::vector<int>& out);
+
+// Line of sight computed from the obstacle blocks near the line; same answer as BlockingPath
+// while the grids are ready.
+int BlockingPathFromBlocks(int x1, int y1, int x2, int y2);
+
+// A bit per field cell, set where the cell is open ground; kept by ClearWorld and NewBlock so
+// that the steps of the pass test cells in 1.3 MB instead of the 40 MB grid.
+extern std::vector<uint64_t> gOpenCells;
+// Marks every cell shut (ClearWorld).
+void ClearOpenCells();
+// Marks the square laid by NewBlock: open for a ground tile, shut for an obstacle.
+void MarkOpenSquare(int kind, int x, int y);
+// True when the cell (x, y) is open ground.
+// NOTE: during a pass the bitmap answers; cells must therefore change only through ClearWorld
+// and NewBlock, never by writing gWorld directly, while a run steps.
+inline bool CellIsOpen(int x, int y) {
+    if (!SearchIndexReady()) return gWorld[y * 3000 + x] == 0;
+    unsigned i = static_cast<unsigned>(y * 3000 + x);
+    return (gOpenCells[i >> 6] >> (i & 63)) & 1u;
+}

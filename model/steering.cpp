@@ -2,12 +2,13 @@
 #include <cstdlib> // std::abs
 
 #include "model/model.h"
+#include "model/search_index.h" // CellIsOpen
 #include "output/output.h" // OutputVibbetData
 
 namespace {
 
 // True when (x, y) is open ground that a Vibbet may step onto.
-bool IsOpen(int x, int y) { return WorldCell(x, y) == kCellOpen; }
+bool IsOpen(int x, int y) { return CellIsOpen(x, y); }
 
 // Heading of a diagonal move by the signs of its x and y travel.
 double DiagonalDir(int sx, int sy) {

@@ -2,6 +2,7 @@
 // as arguments, reproducible from its seed.
 #include "charts/charts.h" // WriteRunCharts, for --plot
 #include "model/model.h"
+#include "model/search_index.h" // gUseSearchIndex
 #include "output/output.h"
 #include "run/run.h"
 #include "settings/settings.h"
@@ -232,6 +233,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     strcpy(gFilePath, out.c_str());
+
+    // Full scans instead of the search grids, for comparing the two in tests and benchmarks.
+    const char* fullScans = getenv("VIZURAZ_FULL_SCANS");
+    if (fullScans != nullptr && strcmp(fullScans, "1") == 0) gUseSearchIndex = 0;
 
     if (!seedGiven) seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
