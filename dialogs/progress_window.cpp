@@ -17,6 +17,7 @@ namespace {
 GtkWidget* gProgressWindow = nullptr; // the window; per run
 GtkWidget* gProgressBars[2] = {};     // replicate bar, time bar
 GtkWidget* gLiveChart = nullptr;      // drawing area of the live chart
+cairo_surface_t* gChartImage = nullptr; // the live chart as last drawn, painted on every repaint
 int gShownReplicate = -1;             // values the bars show now
 int gShownTime = -1;
 long long gLastPumpMs = 0;            // last time the window's events were processed
@@ -24,8 +25,10 @@ long long gLastChartMs = 0;           // last time the live chart was redrawn
 bool gChartDirty = false;             // the live chart has points it has not drawn
 unsigned gUpdateCalls = 0;            // calls since the window opened, to look at the clock rarely
 
-constexpr long long kPumpMs = 40;   // the window is kept alive and repainted at least this often
-constexpr long long kChartMs = 250; // the live chart is redrawn at most four times a second
+// NOTE: a repaint of the bars costs milliseconds of the toolkit's and the X server's time, so the
+// window is repainted at most five times a second however often its values change.
+constexpr long long kPumpMs = 200;  // events processed and changes painted at most this often
+constexpr long long kChartMs = 333; // the live chart is redrawn at most three times a second
 
 // Milliseconds of a monotonic clock that costs no system call.
 long long NowMs() {
@@ -37,10 +40,32 @@ long long NowMs() {
 // The window cannot be closed while the run goes on: Escape is the way to stop it.
 gboolean on_progress_delete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 
-// Draws the live chart into its drawing area.
-gboolean on_live_chart_draw(GtkWidget* widget, cairo_t* cr, gpointer) {
-    DrawLiveChart(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+// Draws the live chart's newest points into its image and asks for a repaint.
+// NOTE: the bars' repaints repaint the whole window, so the chart is painted from this image and
+// drawn anew only a few times a second.
+void RenderLiveChart() {
+    int w = gtk_widget_get_allocated_width(gLiveChart);
+    int h = gtk_widget_get_allocated_height(gLiveChart);
+    if (w < 2 || h < 2) return;
+    if (gChartImage && (cairo_image_surface_get_width(gChartImage) != w || cairo_image_surface_get_height(gChartImage) != h)) {
+        cairo_surface_destroy(gChartImage);
+        gChartImage = nullptr;
+    }
+    if (!gChartImage) gChartImage = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(gChartImage);
+    DrawLiveChart(cr, w, h);
+    cairo_destroy(cr);
     gChartDirty = false;
+    gtk_widget_queue_draw(gLiveChart);
+}
+
+// Paints the live chart into its drawing area.
+gboolean on_live_chart_draw(GtkWidget*, cairo_t* cr, gpointer) {
+    if (!gChartImage) RenderLiveChart();
+    if (gChartImage) {
+        cairo_set_source_surface(cr, gChartImage, 0, 0);
+        cairo_paint(cr);
+    }
     return TRUE;
 }
 
@@ -149,16 +174,17 @@ void UpdateProgressWindow() {
     if (!changed && (++gUpdateCalls & 63) != 0) return;
     long long now = NowMs();
     if (gChartDirty && now - gLastChartMs >= kChartMs) {
-        gtk_widget_queue_draw(gLiveChart);
+        RenderLiveChart();
         gLastChartMs = now;
     }
-    if (now - gLastPumpMs >= kPumpMs || (changed && now - gLastPumpMs >= kPumpMs / 4)) PumpEvents();
+    if (now - gLastPumpMs >= kPumpMs) PumpEvents();
 }
 
 // Draws what was set, live chart included, now.
 void FlushProgressWindow() {
     if (!gProgressWindow) return;
-    if (gChartDirty) gtk_widget_queue_draw(gLiveChart);
+    PumpEvents(); // lays the window out first, so that the chart knows its size
+    if (gChartDirty) RenderLiveChart();
     PumpEvents();
 }
 
@@ -167,6 +193,8 @@ void CloseProgressWindow() {
     if (!gProgressWindow) return;
     gtk_widget_destroy(gProgressWindow);
     gProgressWindow = nullptr;
+    if (gChartImage) cairo_surface_destroy(gChartImage);
+    gChartImage = nullptr;
     gProgressBars[0] = gProgressBars[1] = nullptr;
     gLiveChart = nullptr;
     gShownReplicate = gShownTime = -1;

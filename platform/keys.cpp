@@ -5,6 +5,7 @@
 #include <time.h>     // clock_gettime
 
 #include <cstring>
+#include <vector>
 
 #include "model/model.h"
 
@@ -13,6 +14,22 @@ Display* gKeyDisplay = nullptr; // our own connection, so GTK's and GLUT's event
 bool gKeyTried = false;         // an open failed once: do not retry on every poll
 char gKeyMap[32];               // held state of keycodes 0..255, one bit each, from the last read
 long long gKeyReadAtMs = -1000000; // monotonic time of the last read
+// Keycodes already looked up: XKeysymToKeycode searches the whole keyboard map, far too slow
+// for a test after every simulation step.
+struct KnownKey {
+    KeySym sym;
+    KeyCode code;
+};
+std::vector<KnownKey> gKnownKeys; // per connection
+
+// The keycode that makes sym on our display (0 when no key does), looked up once.
+KeyCode CodeOf(KeySym sym) {
+    for (const KnownKey& k : gKnownKeys)
+        if (k.sym == sym) return k.code;
+    KeyCode code = XKeysymToKeycode(gKeyDisplay, sym);
+    gKnownKeys.push_back({sym, code});
+    return code;
+}
 
 // Milliseconds of a monotonic clock that costs no system call.
 long long NowMs() {
@@ -36,6 +53,7 @@ bool OpenKeys() {
 void CloseKeys() {
     if (gKeyDisplay) XCloseDisplay(gKeyDisplay);
     gKeyDisplay = nullptr;
+    gKnownKeys.clear();
     gKeyTried = false;
     gKeyReadAtMs = -1000000;
     std::memset(gKeyMap, 0, sizeof gKeyMap);
@@ -52,7 +70,7 @@ bool ReadKeyMap() {
 // Says whether sym was held at the last ReadKeyMap.
 bool KeyInMap(KeySym sym) {
     if (!gKeyDisplay) return false;
-    KeyCode code = XKeysymToKeycode(gKeyDisplay, sym);
+    KeyCode code = CodeOf(sym);
     if (code == 0) return false; // no key on this keyboard makes sym
     return (gKeyMap[code / 8] >> (code % 8)) & 1;
 }

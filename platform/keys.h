@@ -17,7 +17,7 @@ bool KeyHeld(KeySym sym);
 // Says whether sym is held, reading the server at most once every kKeyRefreshMs milliseconds.
 // NOTE: cheap enough to call after every simulation step; a tap shorter than the period may be missed.
 bool KeyHeldCached(KeySym sym);
-constexpr int kKeyRefreshMs = 5;
+constexpr int kKeyRefreshMs = 10;
 
 // Headless run: ends the run (gExitFlag = 2) when Escape is held.
 void CheckKeyboard3();
