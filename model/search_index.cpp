@@ -7,19 +7,23 @@
 #include "model/model.h"
 
 int gUseSearchIndex = 1;
+bool gSearchIndexReady = false;
 std::vector<uint64_t> gOpenCells((kWorldCells + 63) / 64, 0);
 
 // Marks every cell shut.
 void ClearOpenCells() { std::fill(gOpenCells.begin(), gOpenCells.end(), 0); }
 
-// Marks the 101 x 101 square at (x, y) open (kind 0) or shut (an obstacle).
+// Marks the 101 x 101 square at (x, y) open (kind 0) or shut (an obstacle), a word at a time.
 void MarkOpenSquare(int kind, int x, int y) {
-    for (int j = y; j <= y + 100; j++)
-        for (int i = x; i <= x + 100; i++) {
-            unsigned c = static_cast<unsigned>(j * kWorldStride + i);
-            if (kind == kCellOpen) gOpenCells[c >> 6] |= uint64_t(1) << (c & 63);
-            else gOpenCells[c >> 6] &= ~(uint64_t(1) << (c & 63));
+    for (int j = y; j <= y + 100; j++) {
+        unsigned first = static_cast<unsigned>(j * kWorldStride + x), last = first + 100;
+        for (unsigned w = first >> 6; w <= last >> 6; w++) {
+            unsigned lo = std::max(first, w << 6) & 63, hi = std::min(last, (w << 6) + 63) & 63;
+            uint64_t mask = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & (~uint64_t(0) << lo);
+            if (kind == kCellOpen) gOpenCells[w] |= mask;
+            else gOpenCells[w] &= ~mask;
         }
+    }
 }
 
 namespace {
@@ -52,7 +56,6 @@ BucketGrid gFemaleGrid;
 BucketGrid gBlockGrid;                 // key: index of an obstacle in gBlocks
 std::vector<int> gGridResourcePlaces;  // x, y of every resource when gResourceGrid was built
 std::vector<int> gGridBlockPlaces;     // x, y, kind of every block when gBlockGrid was built
-bool gReady = false;
 
 constexpr int kBlockSide = 100; // a block covers X..X+100 by Y..Y+100
 
@@ -179,7 +182,7 @@ bool LineMeetsSquare(int x1, int y1, int x2, int y2, int bx, int by) {
 // Rebuilds the grids and the snapshot of females that are or may become ready.
 void BeginSearchIndex() {
     if (!gUseSearchIndex) {
-        gReady = false;
+        gSearchIndexReady = false;
         return;
     }
     RefreshResourceGrid();
@@ -195,12 +198,11 @@ void BeginSearchIndex() {
                 {v.GridX, v.GridY, static_cast<int>(v.State[CodeNum]), static_cast<int>(i)});
     }
     Fill(gFemaleGrid, 256);
-    gReady = true;
+    gSearchIndexReady = true;
 }
 
-void EndSearchIndex() { gReady = false; }
+void EndSearchIndex() { gSearchIndexReady = false; }
 
-bool SearchIndexReady() { return gReady; }
 
 // Uneaten resources within range r of (x, y) (and a little beyond), in list order.
 // NOTE: the hits are marked in a bit set over the resource list and read back in order, which

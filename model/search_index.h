@@ -13,7 +13,8 @@ void BeginSearchIndex();
 // Marks the grids stale (the pass is over; records may move or vanish freely afterwards).
 void EndSearchIndex();
 // True while the grids built by BeginSearchIndex may be used.
-bool SearchIndexReady();
+extern bool gSearchIndexReady; // per pass
+inline bool SearchIndexReady() { return gSearchIndexReady; }
 
 extern int* gWorld;
 

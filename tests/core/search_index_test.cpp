@@ -72,6 +72,38 @@ std::string RunSetting(const Setting& s, unsigned seed, int steps, int useIndex)
     return snap;
 }
 
+TEST(SearchIndexTest, OpenCellBitmapMatchesTheFieldGrid) {
+    for (int blocks : {1, 2}) {
+        ResetModel(2000, 5);
+        gRandomBlocks = blocks == 2;
+        SetBlocks();
+        for (int y = 0; y < 2100; y++)
+            for (int x = 0; x < kWorldStride; x++) {
+                unsigned i = static_cast<unsigned>(y * kWorldStride + x);
+                bool bit = (gOpenCells[i >> 6] >> (i & 63)) & 1u;
+                ASSERT_EQ(bit, WorldCell(x, y) == kCellOpen) << x << "," << y;
+            }
+    }
+}
+
+TEST(SearchIndexTest, LineOfSightFromBlocksMatchesTheCells) {
+    ResetModel(2000, 9);
+    gRandomBlocks = 1;
+    gSetBlocks = 60;
+    SetBlocks();
+    srand(17);
+    for (int n = 0; n < 20000; n++) {
+        int x1 = rand() % 2000, y1 = rand() % 2000;
+        int x2 = x1 + rand() % 401 - 200, y2 = y1 + rand() % 401 - 200;
+        if (x2 < 0 || y2 < 0 || x2 >= 2000 || y2 >= 2000) continue;
+        int cells = BlockingPath(x1, y1, x2, y2);
+        BeginSearchIndex();
+        int blocks = BlockingPath(x1, y1, x2, y2);
+        EndSearchIndex();
+        ASSERT_EQ(cells, blocks) << "(" << x1 << "," << y1 << ") to (" << x2 << "," << y2 << ")";
+    }
+}
+
 TEST(SearchIndexTest, GridsGiveTheSameRunAsFullScans) {
     const Setting settings[] = {
         {"default field", 2000, 200, 1, 0, 1},
