@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times whole vizuraz-batch runs of a default and a heavy setting with the search grids and with
 # full scans (VIZURAZ_FULL_SCANS=1), checks that both write the same files, and prints the ratios.
-# Usage: bench/search_speed.sh [BUILD_DIR] [SEED]
+# Usage: bench/search_speed.sh [BUILD_DIR] [SEED]   (REPEAT=N runs of each, best kept; default 3)
 set -euo pipefail
 BUILD=${1:-build}
 SEED=${2:-7}
@@ -13,15 +13,19 @@ trap 'rm -rf "$WORK"' EXIT
 HEAVY="nVizuraz=500 fSimEnd=200 nLength=3000 nWidth=3000 nLNGSmall=70 nLNGMedium=35 nLNGLarge=20
 nSHTSmall=180 nSHTMedium=150 nSHTLarge=110 nSTRSmall=180 nSTRMedium=145 nSTRLarge=110"
 
-# Runs one setting; prints "seconds peak_kib".
+REPEAT=${REPEAT:-3}
+
+# Runs one setting REPEAT times; prints the best "seconds peak_kib" (the machine is shared).
 run_one() { # name mode args...
   local name=$1 mode=$2; shift 2
   local out="$WORK/$name-$mode"
   mkdir -p "$out"
   local env=()
   [ "$mode" = scan ] && env=(VIZURAZ_FULL_SCANS=1)
-  /usr/bin/time -f "%e %M" -o "$out.time" env "${env[@]}" "$BATCH" --quiet --seed "$SEED" --out "$out" "$@" bGraphics=0
-  cat "$out.time"
+  for _ in $(seq "$REPEAT"); do
+    /usr/bin/time -f "%e %M" -a -o "$out.time" env "${env[@]}" "$BATCH" --quiet --seed "$SEED" --out "$out" "$@" bGraphics=0
+  done
+  sort -n "$out.time" | head -1
 }
 
 compare() { # name

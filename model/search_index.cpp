@@ -43,7 +43,8 @@ struct GridItem {
 
 // Items sorted into square buckets, stored flat: bucket b holds items[start[b]..start[b+1]).
 struct BucketGrid {
-    int cell = 64;               // bucket side, field units
+    int cell = 64;               // bucket side, field units: a power of two
+    int shift = 6;               // log2 of cell
     int nx = 0, ny = 0;          // buckets across and down
     std::vector<int> start;      // nx*ny+1 offsets into items
     std::vector<GridItem> items; // grouped by bucket, in insertion order within a bucket
@@ -64,12 +65,13 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // Sorts the grid's pending items into their buckets with a counting sort.
 void Fill(BucketGrid& g, int cell) {
     g.cell = cell;
+    g.shift = __builtin_ctz(cell);
     g.nx = g.ny = kWorldStride / cell + 1;
     g.start.assign(g.nx * g.ny + 1, 0);
     g.bucketOf.resize(g.pending.size());
     for (size_t i = 0; i < g.pending.size(); i++) {
-        int bx = Clamp(g.pending[i].x / cell, 0, g.nx - 1);
-        int by = Clamp(g.pending[i].y / cell, 0, g.ny - 1);
+        int bx = Clamp(g.pending[i].x >> g.shift, 0, g.nx - 1);
+        int by = Clamp(g.pending[i].y >> g.shift, 0, g.ny - 1);
         g.bucketOf[i] = by * g.nx + bx;
         g.start[g.bucketOf[i] + 1]++;
     }
@@ -85,10 +87,9 @@ void Fill(BucketGrid& g, int cell) {
 // distance r of it.
 template <typename Take>
 void Gather(const BucketGrid& g, int x, int y, int r, Take take) {
-    int bx0 = Clamp((x - r) / g.cell, 0, g.nx - 1), bx1 = Clamp((x + r) / g.cell, 0, g.nx - 1);
-    int by0 = Clamp((y - r) / g.cell, 0, g.ny - 1), by1 = Clamp((y + r) / g.cell, 0, g.ny - 1);
-    if (x - r < 0) bx0 = 0;
-    if (y - r < 0) by0 = 0;
+    // Shifts round toward minus infinity, so boxes reaching past the edge clamp to bucket 0.
+    int bx0 = Clamp((x - r) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + r) >> g.shift, 0, g.nx - 1);
+    int by0 = Clamp((y - r) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + r) >> g.shift, 0, g.ny - 1);
     long long r2 = static_cast<long long>(r) * r;
     for (int by = by0; by <= by1; by++) {
         const GridItem* it = g.items.data() + g.start[by * g.nx + bx0];
@@ -131,7 +132,7 @@ void RefreshResourceGrid() {
         gGridResourcePlaces.push_back(r.X);
         gGridResourcePlaces.push_back(r.Y);
     }
-    Fill(gResourceGrid, 64);
+    Fill(gResourceGrid, 128);
 }
 
 // Rebuilds the grid of obstacle blocks when the block list changed. Each obstacle is filed
@@ -257,8 +258,8 @@ int BlockingPathFromBlocks(int x1, int y1, int x2, int y2) {
         ylo = std::min(ya, yb);
         yhi = std::max(ya, yb);
     }
-    int bx0 = Clamp(xlo / g.cell, 0, g.nx - 1), bx1 = Clamp(xhi / g.cell, 0, g.nx - 1);
-    int by0 = Clamp(ylo / g.cell, 0, g.ny - 1), by1 = Clamp(yhi / g.cell, 0, g.ny - 1);
+    int bx0 = Clamp(xlo >> g.shift, 0, g.nx - 1), bx1 = Clamp(xhi >> g.shift, 0, g.nx - 1);
+    int by0 = Clamp(ylo >> g.shift, 0, g.ny - 1), by1 = Clamp(yhi >> g.shift, 0, g.ny - 1);
     for (int by = by0; by <= by1; by++)
         for (int bx = bx0; bx <= bx1; bx++) {
             int b = by * g.nx + bx;
