@@ -8,7 +8,11 @@ SEED=${2:-7}
 ROUNDS=${3:-5}
 BATCH="$BUILD/vizuraz-batch"
 RUN="$BUILD/progress-run"
-for p in "$BATCH" "$RUN"; do [ -x "$p" ] || { echo "no $p: build first" >&2; exit 1; }; done
+for p in "$BATCH" "$RUN"; do
+  [ -x "$p" ] || { echo "no $p: build first" >&2; exit 1; }
+  # Both must hold the same model code, or the comparison measures two versions of the model.
+  [ "$p" -nt "$BUILD/libvizuraz_core.a" ] || { echo "$p is older than the model library: rebuild it" >&2; exit 1; }
+done
 WORK=$(mktemp -d)
 F=$WORK/display
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$F" 2>/dev/null &

@@ -12,7 +12,7 @@ namespace {
 // Traits whose high-allele frequency the live chart follows (rows of the trait table).
 const int kLiveTraits[] = {1, 2, 3, 4}; // sensing range, adult size, speed, red colour
 constexpr int kLiveTraitCount = sizeof kLiveTraits / sizeof kLiveTraits[0];
-constexpr int kMaxLivePoints = 400; // beyond this every other point is dropped: a few per pixel column
+constexpr int kMaxLivePoints = 300; // beyond this every other point is dropped: about one per pixel column
 
 std::vector<double> gLiveTime;                    // clock of each point; per replicate
 std::vector<double> gLiveN;                       // population size at each point; per replicate

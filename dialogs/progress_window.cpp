@@ -28,7 +28,7 @@ unsigned gUpdateCalls = 0;            // calls since the window opened, to look 
 // NOTE: a repaint of the bars costs milliseconds of the toolkit's and the X server's time, so the
 // window is repainted at most five times a second however often its values change.
 constexpr long long kPumpMs = 200;  // events processed and changes painted at most this often
-constexpr long long kChartMs = 333; // the live chart is redrawn at most three times a second
+constexpr long long kChartMs = 500; // the live chart is redrawn at most twice a second
 
 // Milliseconds of a monotonic clock that costs no system call.
 long long NowMs() {

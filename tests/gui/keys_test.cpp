@@ -1,6 +1,7 @@
 // keys_test.cpp: held keys read from the X server, and the headless run's Escape test.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib> // std::system
 #include <string>
 
@@ -48,7 +49,8 @@ TEST_F(KeysTest, EscapeHeldEndsTheHeadlessRun) {
     EXPECT_EQ(gExitFlag, 0);
     Xdotool("keydown", "Escape");
     // The cached state is refreshed within a few milliseconds of steps.
-    for (int i = 0; i < 200000 && gExitFlag == 0; ++i) CheckKeyboard3();
+    auto start = std::chrono::steady_clock::now();
+    while (gExitFlag == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) CheckKeyboard3();
     EXPECT_EQ(gExitFlag, 2);
     Xdotool("keyup", "Escape");
 }

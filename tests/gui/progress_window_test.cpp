@@ -95,8 +95,8 @@ TEST_F(ProgressWindowTest, LiveChartFollowsTheReplicateInProgress) {
 
     // A long replicate keeps a bounded curve.
     while (gMasterClockInt < 200000) Step();
-    EXPECT_GT(LiveChartPoints(), 150);
-    EXPECT_LE(LiveChartPoints(), 400);
+    EXPECT_GT(LiveChartPoints(), 100);
+    EXPECT_LE(LiveChartPoints(), 300);
 
     StartOf(2, 2, 2000);
     Step();
