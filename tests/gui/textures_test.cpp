@@ -112,7 +112,7 @@ TEST(TGAReader, MalformedFilesAreRefusedWithoutPixels) {
         {"colour-mapped image", With(good, 2, 1)},
         {"grey image", With(good, 2, 3)},
         {"run-length coded", With(good, 2, 10)},
-        {"colour-map specification set", With(good, 5, 24)},
+        {"colour-map description set", With(good, 5, 24)},
         {"origin set", With(good, 8, 1)},
         {"zero width", MakeTGA(0, 2, 24, Bytes(12, 0))},
         {"zero height", MakeTGA(2, 0, 24, Bytes(12, 0))},
