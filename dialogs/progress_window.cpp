@@ -40,13 +40,13 @@ long long NowMs() {
 // The window cannot be closed while the run goes on: Escape is the way to stop it.
 gboolean on_progress_delete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 
-// Draws the live chart's newest points into its image and asks for a repaint.
+// Draws the live chart's newest points into its image; false while the chart has no size yet.
 // NOTE: the bars' repaints repaint the whole window, so the chart is painted from this image and
 // drawn anew only a few times a second.
-void RenderLiveChart() {
+bool DrawChartImage() {
     int w = gtk_widget_get_allocated_width(gLiveChart);
     int h = gtk_widget_get_allocated_height(gLiveChart);
-    if (w < 2 || h < 2) return;
+    if (w < 2 || h < 2) return false;
     if (gChartImage && (cairo_image_surface_get_width(gChartImage) != w || cairo_image_surface_get_height(gChartImage) != h)) {
         cairo_surface_destroy(gChartImage);
         gChartImage = nullptr;
@@ -56,12 +56,17 @@ void RenderLiveChart() {
     DrawLiveChart(cr, w, h);
     cairo_destroy(cr);
     gChartDirty = false;
-    gtk_widget_queue_draw(gLiveChart);
+    return true;
+}
+
+// Draws the live chart's newest points and asks for the repaint that shows them.
+void RenderLiveChart() {
+    if (DrawChartImage()) gtk_widget_queue_draw(gLiveChart);
 }
 
 // Paints the live chart into its drawing area.
 gboolean on_live_chart_draw(GtkWidget*, cairo_t* cr, gpointer) {
-    if (!gChartImage) RenderLiveChart();
+    if (!gChartImage) DrawChartImage();
     if (gChartImage) {
         cairo_set_source_surface(cr, gChartImage, 0, 0);
         cairo_paint(cr);
