@@ -54,7 +54,10 @@ double NiceStep(double lo, double hi, int target) {
 std::string TickText(double v, double step) {
     if (std::fabs(v) < step * 1e-6) v = 0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", v);
+    if (std::fabs(v) < 1e7 && step >= 1 && v == std::round(v))
+        std::snprintf(buf, sizeof buf, "%.0f", v); // 20000, not 2e+04
+    else
+        std::snprintf(buf, sizeof buf, "%.4g", v);
     return buf;
 }
 
