@@ -207,20 +207,32 @@ void EndSearchIndex() { gSearchIndexReady = false; }
 
 // Uneaten resources within range r of (x, y) (and a little beyond), in list order.
 // NOTE: the hits are marked in a bit set over the resource list and read back in order, which
-// is cheaper than sorting them.
+// is cheaper than sorting them; the marking has no branch, as the tests go either way at random.
 void ResourcesNear(int x, int y, double r, std::vector<int>& out) {
     static std::vector<uint64_t> hits;
     out.clear();
+    const BucketGrid& g = gResourceGrid;
+    if (g.items.empty()) return;
     size_t words = (gResources.size() + 63) / 64;
     if (hits.size() < words) hits.resize(words, 0);
+    int reach = static_cast<int>(r) + 1;
+    long long r2 = static_cast<long long>(reach) * reach;
+    int bx0 = Clamp((x - reach) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + reach) >> g.shift, 0, g.nx - 1);
+    int by0 = Clamp((y - reach) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + reach) >> g.shift, 0, g.ny - 1);
     int lowest = static_cast<int>(words), highest = -1;
-    Gather(gResourceGrid, x, y, static_cast<int>(r) + 1, [&](const GridItem& it) {
-        if (gResources[it.key].Eaten != 0) return;
-        int w = it.key >> 6;
-        hits[w] |= uint64_t(1) << (it.key & 63);
-        lowest = std::min(lowest, w);
-        highest = std::max(highest, w);
-    });
+    const Resource* res = gResources.data();
+    for (int by = by0; by <= by1; by++) {
+        const GridItem* it = g.items.data() + g.start[by * g.nx + bx0];
+        const GridItem* end = g.items.data() + g.start[by * g.nx + bx1 + 1];
+        for (; it != end; ++it) {
+            long long dx = it->x - x, dy = it->y - y;
+            uint64_t take = (dx * dx + dy * dy <= r2) & (res[it->key].Eaten == 0);
+            int w = it->key >> 6;
+            hits[w] |= take << (it->key & 63);
+            lowest = std::min(lowest, w);
+            highest = std::max(highest, w);
+        }
+    }
     for (int w = lowest; w <= highest; w++) {
         while (hits[w] != 0) {
             out.push_back(w * 64 + __builtin_ctzll(hits[w]));
