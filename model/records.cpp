@@ -70,5 +70,6 @@ void InitGlobals() {
     gBlocks.reserve(630);
     gVizuraz.reserve(2000);
     gResources.reserve(1000);
-    if (gWorld == nullptr) gWorld = new int[kWorldCells]();
+    // Not zeroed here: ClearWorld sets every cell before a replicate uses the grid.
+    if (gWorld == nullptr) gWorld = new int[kWorldCells];
 }
