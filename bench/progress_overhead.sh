@@ -14,18 +14,15 @@ for p in "$BATCH" "$RUN"; do
   [ "$p" -nt "$BUILD/libvizuraz_core.a" ] || { echo "$p is older than the model library: rebuild it" >&2; exit 1; }
 done
 WORK=$(mktemp -d)
-F=$WORK/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$F" 2>/dev/null &
-XP=$!
-trap 'kill $XP 2>/dev/null; wait $XP 2>/dev/null; rm -rf "$WORK"' EXIT
-for i in $(seq 200); do [ -s "$F" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$F") NO_AT_BRIDGE=1
+. tests/xvfb.sh
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
+start_xvfb "$WORK/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 
 # A run of several seconds: long enough that start-up does not count, with every file on.
 SETTINGS=${SETTINGS:-"sFilename=Bench fSimEnd=1000 nReplicates=2 nOutputStep=10 bTrialPopData=1 bTrialPopDataCV=1 bInfoFile=1 bIndividualData=1"}
 
 # CPU seconds the X server has used so far (its share of the window's cost).
-xserver_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.3f\n", ($14 + $15) / hz }' "/proc/$XP/stat"; }
+xserver_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.3f\n", ($14 + $15) / hz }' "/proc/$XVFB_PID/stat"; }
 
 # Runs one program once; prints "wall cpu" seconds, cpu = its user + system time (+ the X server's
 # for the window), which a loaded machine disturbs far less than the wall clock.

@@ -13,13 +13,9 @@ check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
 }
 
 # A display of our own: a key held down stays down for every program on its display.
-F=$T/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$F" 2>/dev/null &
-XP=$!
-trap 'kill $XP 2>/dev/null; wait $XP 2>/dev/null; rm -rf "$T"' EXIT
-for i in $(seq 200); do [ -s "$F" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$F") NO_AT_BRIDGE=1
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; exit 1; }
+. tests/xvfb.sh
+trap 'stop_xvfb; rm -rf "$T"' EXIT
+start_xvfb "$T/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 
 # A run far longer than the test: two replicates of 2000 clock units.
 mkdir -p "$T/out"

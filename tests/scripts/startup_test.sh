@@ -5,13 +5,9 @@
 set -u
 BUILD=${1:?build directory}
 T=$(mktemp -d)
-F=$T/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$F" 2>/dev/null &
-XP=$!
-trap 'kill $XP 2>/dev/null; wait $XP 2>/dev/null; rm -rf "$T"' EXIT
-for i in $(seq 200); do [ -s "$F" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$F") NO_AT_BRIDGE=1
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; exit 1; }
+. tests/xvfb.sh
+trap 'stop_xvfb; rm -rf "$T"' EXIT
+start_xvfb "$T/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 [ -x "$BUILD/vizuraz" ] || { echo "FAIL: $BUILD/vizuraz not built"; exit 1; }
 fail=0
 check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
