@@ -401,9 +401,11 @@ GtkWidget* CreateOptionsWindow() {
 
     GtkWidget* table = gtk_table_new(25, 26, FALSE);
     gtk_container_add(GTK_CONTAINER(window), table);
+    for (const Cell& c : kCells) table_add(c.col, c.row, table, CreateCell(window, c), 1, 1, 4, 4);
+    // NOTE: the table draws its children from the last attached to the first, so the frames go in
+    // after the widgets to lie behind them (a theme that fills frames would hide them otherwise).
     for (const Section& s : kSections)
         table_add(s.col0, s.row0, table, gtk_frame_new(nullptr), s.col1 - s.col0 + 1, s.row1 - s.row0 + 1, 0, 0);
-    for (const Cell& c : kCells) table_add(c.col, c.row, table, CreateCell(window, c), 1, 1, 4, 4);
 
     GtkWidget* run = gtk_button_new_with_label("Run Simulation");
     GtkWidget* exit = gtk_button_new_with_label(" Exit Program ");

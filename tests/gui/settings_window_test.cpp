@@ -149,6 +149,40 @@ TEST_F(SettingsWindowTest, WidgetsByKeyShowStartValues) {
     gtk_widget_destroy(window);
 }
 
+// The section frames lie behind the widgets: even a theme that fills frames hides no widget.
+TEST_F(SettingsWindowTest, FramesLieBehindTheirWidgets) {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "frame, frame > border { background-color: #ff00ff; }", -1, nullptr);
+    GdkScreen* screen = gdk_screen_get_default();
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_USER);
+    GtkWidget* window = CreateOptionsWindow();
+    gtk_widget_show_all(window);
+    for (int i = 0; i < 1000 && !gtk_widget_get_mapped(window); i++) gtk_main_iteration_do(FALSE);
+    while (gtk_events_pending()) gtk_main_iteration();
+
+    const int w = gtk_widget_get_allocated_width(window), h = gtk_widget_get_allocated_height(window);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(image);
+    gtk_widget_draw(window, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    // An entry (opaque) of each section that has one, looked at a little inside its left edge.
+    for (const char* key : {"nVizuraz", "nBlocksNumber", "fEnergyBasal", "nLNGSmall", "nMigrantNumber",
+                            "fBottleneckTime", "nWidth"}) {
+        GtkWidget* widget = GetData(window, key);
+        int x = 0, y = 0;
+        gtk_widget_translate_coordinates(widget, window, 6, gtk_widget_get_allocated_height(widget) / 2, &x, &y);
+        ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << key;
+        const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+        EXPECT_NE(pixel, 0xFF00FFu) << key << " is hidden behind its section's frame";
+    }
+    cairo_surface_destroy(image);
+    gtk_widget_destroy(window);
+    gtk_style_context_remove_provider_for_screen(screen, GTK_STYLE_PROVIDER(css));
+    g_object_unref(css);
+}
+
 // Asking for a widget the window does not hold is a programming error that stops the program.
 TEST_F(SettingsWindowTest, UnknownKeyAborts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
