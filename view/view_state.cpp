@@ -2,7 +2,7 @@
 // overlay's layout; knows nothing of GL.
 #include "view/view_state.h"
 
-#include <cmath>   // std::sin, std::cos, std::atan, std::atan2, std::trunc, std::fmod, std::sqrt
+#include <cmath>   // std::sin, std::cos, std::atan, std::atan2, std::trunc, std::fmod, std::sqrt, NAN
 #include <cstdarg> // va_list
 #include <cstdio>  // vsnprintf
 
@@ -194,8 +194,14 @@ void DoCamera2(int steps) {
 }
 
 // The ground point at the centre of the view.
+// NOTE: looking level or up the line of sight never meets the ground; the formula would then
+// give a point behind the camera, where the space bar would kill creatures the user cannot see.
 void GroundPoint(double* gx, double* gy) {
     double e = (gCameraTilt + 90) * kGroundDegToRad;
+    if (e <= 0) {
+        *gx = *gy = NAN;
+        return;
+    }
     double d = gCameraPosZ / std::sin(e) * std::cos(e);
     *gx = d * std::sin(gCameraOrientation * kGroundDegToRad) + gCameraPosX;
     *gy = d * std::cos(gCameraOrientation * kGroundDegToRad) + gCameraPosY;

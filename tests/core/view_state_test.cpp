@@ -255,7 +255,7 @@ void AimAt500() {
     gCameraOrientation = 0;
 }
 
-TEST_F(ViewStateTest, GroundPointLiesAheadAndIsLostWhenLookingLevel) {
+TEST_F(ViewStateTest, GroundPointLiesAheadAndIsLostWhenLookingLevelOrUp) {
     AimAt500();
     double gx, gy;
     GroundPoint(&gx, &gy);
@@ -263,9 +263,17 @@ TEST_F(ViewStateTest, GroundPointLiesAheadAndIsLostWhenLookingLevel) {
     EXPECT_NEAR(gy, 500, 0.5);
     EXPECT_TRUE(UnderCrosshair(500, 520, gx, gy));
     EXPECT_FALSE(UnderCrosshair(530, 500, gx, gy));
-    gCameraTilt = -90; // level: no ground point, nothing in reach
-    GroundPoint(&gx, &gy);
-    EXPECT_FALSE(UnderCrosshair(gCameraPosX, gCameraPosY + 300, gx, gy));
+    // Level or looking up the view meets no ground: nothing is in reach, neither ahead nor at
+    // the point behind the camera where the line of sight, drawn backwards, meets the ground.
+    struct Case {
+        double tilt, aheadY, behindY;
+    } cases[] = {{-90, 500, -100}, {-100, 500, 200 - 300 / std::tan(10 * 0.01745)}, {-135, 500, -100}};
+    for (const Case& c : cases) {
+        gCameraTilt = c.tilt;
+        GroundPoint(&gx, &gy);
+        EXPECT_FALSE(UnderCrosshair(500, c.aheadY, gx, gy)) << c.tilt;
+        EXPECT_FALSE(UnderCrosshair(500, c.behindY, gx, gy)) << c.tilt;
+    }
 }
 
 TEST_F(ViewStateTest, SpaceKillsEveryVibbetUnderTheCrosshairOrMarksFoodEaten) {
