@@ -1,7 +1,7 @@
 // search_index.cpp: bucket grids of resources and of ready females over the field.
 #include "model/search_index.h"
 
-#include <algorithm> // std::sort, std::min, std::max
+#include <algorithm> // std::fill, std::sort, std::min, std::max
 #include <cstdlib>   // std::abs
 
 #include "model/model.h"
@@ -77,9 +77,8 @@ void Fill(BucketGrid& g, int cell) {
     }
     for (int b = 0; b < g.nx * g.ny; b++) g.start[b + 1] += g.start[b];
     g.items.resize(g.pending.size());
-    std::vector<int>& fill = g.bucketOf; // reused: bucket -> next free slot after the pass below
-    std::vector<int> next(g.start.begin(), g.start.end() - 1);
-    for (size_t i = 0; i < g.pending.size(); i++) g.items[next[fill[i]]++] = g.pending[i];
+    std::vector<int> next(g.start.begin(), g.start.end() - 1); // next free slot of each bucket
+    for (size_t i = 0; i < g.pending.size(); i++) g.items[next[g.bucketOf[i]]++] = g.pending[i];
     g.pending.clear();
 }
 
@@ -113,12 +112,8 @@ int IndexOfCode(int code, int hint) {
     return -1;
 }
 
-} // namespace
-
-namespace {
-
 // Rebuilds the resource grid when resources were added, removed or moved since the last pass.
-// Eaten ones stay in it: the forager skips them itself.
+// Eaten ones stay in it: ResourcesNear passes over them.
 void RefreshResourceGrid() {
     bool same = gGridResourcePlaces.size() == 2 * gResources.size();
     for (size_t i = 0; same && i < gResources.size(); i++)
@@ -203,7 +198,6 @@ void BeginSearchIndex() {
 }
 
 void EndSearchIndex() { gSearchIndexReady = false; }
-
 
 // Uneaten resources within range r of (x, y) (and a little beyond), in list order.
 // NOTE: the hits are marked in a bit set over the resource list and read back in order, which
