@@ -55,7 +55,6 @@ struct BucketGrid {
 BucketGrid gResourceGrid;
 BucketGrid gFemaleGrid;
 BucketGrid gBlockGrid;                 // key: index of an obstacle in gBlocks
-std::vector<int> gGridResourcePlaces;  // x, y of every resource when gResourceGrid was built
 std::vector<int> gGridBlockPlaces;     // x, y, kind of every block when gBlockGrid was built
 
 constexpr int kBlockSide = 100; // a block covers X..X+100 by Y..Y+100
@@ -66,7 +65,9 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 void Fill(BucketGrid& g, int cell) {
     g.cell = cell;
     g.shift = __builtin_ctz(cell);
-    g.nx = g.ny = kWorldStride / cell + 1;
+    // Sized to the field; anything beyond it is filed in (and found through) the edge buckets.
+    g.nx = std::max(gFieldX, 1) / cell + 1;
+    g.ny = std::max(gFieldY, 1) / cell + 1;
     g.start.assign(g.nx * g.ny + 1, 0);
     g.bucketOf.resize(g.pending.size());
     for (size_t i = 0; i < g.pending.size(); i++) {
@@ -112,20 +113,12 @@ int IndexOfCode(int code, int hint) {
     return -1;
 }
 
-// Rebuilds the resource grid when resources were added, removed or moved since the last pass.
-// Eaten ones stay in it: ResourcesNear passes over them.
+// Rebuilds the resource grid from the resources not eaten yet. Those eaten later in the pass
+// stay in it: ResourcesNear passes over them.
 void RefreshResourceGrid() {
-    bool same = gGridResourcePlaces.size() == 2 * gResources.size();
-    for (size_t i = 0; same && i < gResources.size(); i++)
-        same = gGridResourcePlaces[2 * i] == gResources[i].X &&
-               gGridResourcePlaces[2 * i + 1] == gResources[i].Y;
-    if (same && !gResourceGrid.start.empty()) return;
-    gGridResourcePlaces.clear();
     for (size_t i = 0; i < gResources.size(); i++) {
         const Resource& r = gResources[i];
-        gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
-        gGridResourcePlaces.push_back(r.X);
-        gGridResourcePlaces.push_back(r.Y);
+        if (r.Eaten == 0) gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
     }
     Fill(gResourceGrid, 128);
 }
