@@ -15,17 +15,22 @@ nSHTSmall=180 nSHTMedium=150 nSHTLarge=110 nSTRSmall=180 nSTRMedium=145 nSTRLarg
 
 REPEAT=${REPEAT:-3}
 
-# Runs one setting REPEAT times; prints the best "seconds peak_kib" (the machine is shared).
+# Runs one setting; prints the best wall time of REPEAT runs (the machine is shared) and the
+# peak memory, as "seconds peak_kib".
 run_one() { # name mode args...
   local name=$1 mode=$2; shift 2
   local out="$WORK/$name-$mode"
   mkdir -p "$out"
   local env=()
   [ "$mode" = scan ] && env=(VIZURAZ_FULL_SCANS=1)
+  local TIMEFORMAT=%3R kib
+  # Peak memory from one run, wall time (to the millisecond) from REPEAT more.
+  /usr/bin/time -f "%M" -o "$out.mem" env "${env[@]}" "$BATCH" --quiet --seed "$SEED" --out "$out" "$@" bGraphics=0
+  kib=$(tail -1 "$out.mem")
   for _ in $(seq "$REPEAT"); do
-    /usr/bin/time -f "%e %M" -a -o "$out.time" env "${env[@]}" "$BATCH" --quiet --seed "$SEED" --out "$out" "$@" bGraphics=0
+    { time env "${env[@]}" "$BATCH" --quiet --seed "$SEED" --out "$out" "$@" bGraphics=0; } 2>> "$out.time"
   done
-  sort -n "$out.time" | head -1
+  echo "$(sort -n "$out.time" | head -1) $kib"
 }
 
 compare() { # name

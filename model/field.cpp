@@ -88,6 +88,7 @@ void NewBlock(int kind, int x, int y) {
         for (int i = x; i <= x + 100; i++) WorldCell(i, j) = kind;
     MarkOpenSquare(kind, x, y);
     gBlocks.push_back(Block{x, y, style, kind});
+    gBlocksVersion++;
 }
 
 // Lays the obstacle blocks: a regular 400-cell pattern, or gSetBlocks at random.
@@ -101,7 +102,10 @@ void SetBlocks() {
 }
 
 // Empties the tile and block list.
-void KillBlockList() { gBlocks.clear(); }
+void KillBlockList() {
+    gBlocks.clear();
+    gBlocksVersion++;
+}
 
 // Scatters the resources of every class and size over open ground.
 void SetResources() {

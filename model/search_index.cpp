@@ -8,6 +8,7 @@
 
 int gUseSearchIndex = 1;
 bool gSearchIndexReady = false;
+unsigned gBlocksVersion = 0;
 std::vector<uint64_t> gOpenCells((kWorldCells + 63) / 64, 0);
 
 // Marks every cell shut.
@@ -55,7 +56,6 @@ struct BucketGrid {
 BucketGrid gResourceGrid;
 BucketGrid gFemaleGrid;
 BucketGrid gBlockGrid;                 // key: index of an obstacle in gBlocks
-std::vector<int> gGridBlockPlaces;     // x, y, kind of every block when gBlockGrid was built
 
 constexpr int kBlockSide = 100; // a block covers X..X+100 by Y..Y+100
 
@@ -126,16 +126,14 @@ void RefreshResourceGrid() {
 // Rebuilds the grid of obstacle blocks when the block list changed. Each obstacle is filed
 // under every bucket its square touches.
 void RefreshBlockGrid() {
-    bool same = gGridBlockPlaces.size() == 3 * gBlocks.size();
-    for (size_t i = 0; same && i < gBlocks.size(); i++)
-        same = gGridBlockPlaces[3 * i] == gBlocks[i].X && gGridBlockPlaces[3 * i + 1] == gBlocks[i].Y &&
-               gGridBlockPlaces[3 * i + 2] == gBlocks[i].Kind;
-    if (same && !gBlockGrid.start.empty()) return;
-    gGridBlockPlaces.clear();
+    static unsigned builtVersion = ~0u;
+    static size_t builtSize = 0;
+    if (builtVersion == gBlocksVersion && builtSize == gBlocks.size() && !gBlockGrid.start.empty()) return;
+    builtVersion = gBlocksVersion;
+    builtSize = gBlocks.size();
     const int cell = 128;
     for (size_t i = 0; i < gBlocks.size(); i++) {
         const Block& b = gBlocks[i];
-        gGridBlockPlaces.insert(gGridBlockPlaces.end(), {b.X, b.Y, b.Kind});
         if (b.Kind != kCellBlock) continue;
         for (int y = b.Y / cell * cell; y <= b.Y + kBlockSide; y += cell)
             for (int x = b.X / cell * cell; x <= b.X + kBlockSide; x += cell)
@@ -232,6 +230,7 @@ void ResourcesNear(int x, int y, double r, std::vector<int>& out) {
 // current indices, in population order.
 void ReadyFemalesNear(int x, int y, std::vector<int>& out) {
     out.clear();
+    if (gFemaleGrid.items.empty()) return;
     Gather(gFemaleGrid, x, y, kMateLimit + kMoveMargin, [&](const GridItem& it) {
         int i = IndexOfCode(it.key, it.aux);
         if (i >= 0) out.push_back(i);

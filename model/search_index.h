@@ -25,6 +25,11 @@ void ResourcesNear(int x, int y, double r, std::vector<int>& out);
 // in population order. A superset: the caller still applies every test of the search.
 void ReadyFemalesNear(int x, int y, std::vector<int>& out);
 
+// Counts changes of gBlocks (NewBlock, KillBlockList), so that the block grid is rebuilt only
+// when the list changed.
+// NOTE: blocks must therefore change only through those two, never by writing gBlocks directly.
+extern unsigned gBlocksVersion;
+
 // Line of sight computed from the obstacle blocks near the line; same answer as BlockingPath
 // while the grids are ready.
 int BlockingPathFromBlocks(int x1, int y1, int x2, int y2);
