@@ -244,18 +244,10 @@ void ReadyFemalesNear(int x, int y, std::vector<int>& out) {
 int BlockingPathFromBlocks(int x1, int y1, int x2, int y2) {
     const BucketGrid& g = gBlockGrid;
     if (g.items.empty()) return 0;
-    // The sampled cells lie in this box: y moves by a whole slope m per column.
+    // The sampled cells lie in the box of the two end points: the whole slope never carries y
+    // past y1.
     int xlo = std::min(x1, x2), xhi = std::max(x1, x2);
-    int ylo, yhi;
-    if (x1 == x2) {
-        ylo = std::min(y1, y2);
-        yhi = std::max(y1, y2);
-    } else {
-        int m = (y1 - y2) / (x1 - x2);
-        int ya = y2 + m * (xlo - x2), yb = y2 + m * (xhi - x2);
-        ylo = std::min(ya, yb);
-        yhi = std::max(ya, yb);
-    }
+    int ylo = std::min(y1, y2), yhi = std::max(y1, y2);
     int bx0 = Clamp(xlo >> g.shift, 0, g.nx - 1), bx1 = Clamp(xhi >> g.shift, 0, g.nx - 1);
     int by0 = Clamp(ylo >> g.shift, 0, g.ny - 1), by1 = Clamp(yhi >> g.shift, 0, g.ny - 1);
     for (int by = by0; by <= by1; by++)
