@@ -14,31 +14,10 @@
 #include "output/output.h"
 #include "run/run.h"
 #include "tests/support/model_fixture.h"
+#include "tests/support/run_fixture.h" // TempFolder, ReadFileOrMissing
 #include "view/view_state.h"
 
 namespace {
-
-// Whole contents of a file ("<missing>" when it cannot be read).
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A fresh folder for one run's output files, ending in "/".
-std::string NewOutputFolder() {
-    char tmpl[] = "/tmp/vizuraz-view-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return dir ? std::string(dir) + "/" : std::string("/tmp/");
-}
-
-// A fresh output folder that is removed again when the test is done with it.
-struct TempFolder {
-    std::string Path = NewOutputFolder();
-    ~TempFolder() { std::filesystem::remove_all(Path); }
-};
 
 // The layout of one text line: x of each printed glyph.
 std::vector<int> GlyphXs(const char* text, int size) {
@@ -311,7 +290,7 @@ TEST_F(ViewStateTest, SpaceKillsEveryVibbetUnderTheCrosshairOrMarksFoodEaten) {
     gVizuraz.clear();
     gResources.clear();
 
-    std::string rows = ReadFile(dir + "Sim1 Individuals Rep 1.txt");
+    std::string rows = ReadFileOrMissing(dir + "Sim1 Individuals Rep 1.txt");
     int kills = 0;
     for (size_t at = rows.find("Killed_By_Predator"); at != std::string::npos; at = rows.find("Killed_By_Predator", at + 1))
         kills++;
@@ -367,7 +346,7 @@ std::vector<std::string> RunAndCollect(bool viewed) {
     }
     CloseFiles();
     std::vector<std::string> files;
-    for (const char* name : kRunFiles) files.push_back(ReadFile(dir + name));
+    for (const char* name : kRunFiles) files.push_back(ReadFileOrMissing(dir + name));
     return files;
 }
 

@@ -2,6 +2,8 @@
 // command-line runner writes, held keys acting on a running view, its pictures and end screens.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_fixture.h" // TempFolder, ReadFileOrMissing
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>      // PNG files of the screenshots
@@ -55,28 +57,6 @@ std::string TextureFolder() {
     std::string built = ExeDir() + "/resources/";
     if (stat(built.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return built;
     return "resources/";
-}
-
-// A fresh folder for one run's output files, ending in "/".
-std::string NewOutputFolder() {
-    char tmpl[] = "/tmp/vizuraz-viewrun-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return dir ? std::string(dir) + "/" : std::string("/tmp/");
-}
-
-// A fresh output folder that is removed again when the test is done with it.
-struct TempFolder {
-    std::string Path = NewOutputFolder();
-    ~TempFolder() { std::filesystem::remove_all(Path); }
-};
-
-// Whole contents of a file ("<missing>" when it cannot be read).
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Starts a viewed run in a child process, as the desktop program does after its settings window.
@@ -299,12 +279,12 @@ TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     for (const char* name : {"Sim1 Population Data.txt", "Sim1 Population Data (CV).txt",
                              "Sim1 Individuals Rep 1.txt", "Sim1 Individuals Rep 2.txt"}) {
-        std::string viewed = ReadFile(dir + name);
+        std::string viewed = ReadFileOrMissing(dir + name);
         EXPECT_NE(viewed, "<missing>") << name;
-        EXPECT_TRUE(viewed == ReadFile(batchDir + name)) << name << " differs from the runner's";
+        EXPECT_TRUE(viewed == ReadFileOrMissing(batchDir + name)) << name << " differs from the runner's";
     }
-    EXPECT_NE(ReadFile(dir + "Sim1 Individuals Rep 1.txt").find("End_of_Sim"), std::string::npos);
-    EXPECT_NE(ReadFile(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
+    EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Individuals Rep 1.txt").find("End_of_Sim"), std::string::npos);
+    EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
 }
 
 TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
@@ -354,9 +334,9 @@ TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
     ASSERT_TRUE(WIFEXITED(status)) << "Escape did not end the view";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(sawTerminated);
-    EXPECT_NE(ReadFile(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
-    EXPECT_NE(ReadFile(dir + "Sim1 Population Data.txt"), "<missing>");
-    EXPECT_NE(ReadFile(dir + "Sim1 Individuals Rep 1.txt").find("Killed_By_Predator"), std::string::npos);
+    EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
+    EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Population Data.txt"), "<missing>");
+    EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Individuals Rep 1.txt").find("Killed_By_Predator"), std::string::npos);
 }
 
 TEST_F(ViewTest, ClosingTheWindowCompletesTheFiles) {
@@ -369,8 +349,8 @@ TEST_F(ViewTest, ClosingTheWindowCompletesTheFiles) {
     int status = WaitFor(pid, 20);
     ASSERT_TRUE(WIFEXITED(status)) << "closing the window did not end the view";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(ReadFile(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
-    std::string population = ReadFile(dir + "Sim1 Population Data.txt");
+    EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
+    std::string population = ReadFileOrMissing(dir + "Sim1 Population Data.txt");
     EXPECT_NE(population.find("Time\t0\t"), std::string::npos) << population.substr(0, 80);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib> // mkdtemp
 #include <cstring>
+#include <filesystem> // remove_all
 #include <fstream>
 #include <sstream>
 
@@ -75,4 +76,24 @@ std::vector<std::vector<std::string>> IndividualRows(const std::string& path) {
     std::vector<std::string> lines = Lines(ReadAll(path));
     for (size_t i = 1; i < lines.size(); i++) rows.push_back(Fields(lines[i]));
     return rows;
+}
+
+// The whole content of a file, or "<missing>".
+std::string ReadFileOrMissing(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A new temporary folder, ending in "/" (the system's /tmp/ when none can be made).
+TempFolder::TempFolder() {
+    char tmpl[] = "/tmp/vizuraz-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    Path = dir ? std::string(dir) + "/" : std::string("/tmp/");
+}
+
+TempFolder::~TempFolder() {
+    if (Path != "/tmp/") std::filesystem::remove_all(Path);
 }

@@ -9,6 +9,16 @@
 std::string FreshRun();
 // The whole content of a file ("" when it cannot be read).
 std::string ReadAll(const std::string& path);
+// The whole content of a file, or "<missing>" when it cannot be read, so that two missing files
+// never compare equal to an empty one.
+std::string ReadFileOrMissing(const std::string& path);
+
+// A new temporary folder (Path ends in "/"), removed again when the object goes.
+struct TempFolder {
+    TempFolder();
+    ~TempFolder();
+    std::string Path;
+};
 // True when the file exists.
 bool Exists(const std::string& path);
 // Lines of text split at carriage returns (no empty piece after the last one).
