@@ -115,6 +115,11 @@ bool ReadPopulationFile(const std::string& path, PopulationData& data, std::stri
         }
         for (size_t k = 1; k < fields.size(); ++k) {
             double v;
+            if (fields[k].empty()) {
+                // A slot the replicate never reached (the run was stopped): missing, not zero.
+                data.Values.push_back(std::nan(""));
+                continue;
+            }
             if (!ParseNumber(fields[k], v)) {
                 error = notPop + "line " + std::to_string(i + 1) + " holds \"" + fields[k] +
                         "\" where a number belongs";

@@ -18,10 +18,12 @@ void OutputVibbetData(Vibbet& v) {
     v.State[PosX] = v.GridX;
     v.State[PosY] = v.GridY;
     if (gReplicateCounter < 1 || gReplicateCounter > 8) return;
-    FILE* f = gIndividualFiles[gReplicateCounter - 1];
-    if (f == nullptr) return;
-    fprintf(f, "%d\t", gReplicateCounter);
-    WriteReal(f, gMasterClock, true);
-    for (int i = 0; i < CauseDth; i++) WriteReal(f, v.State[i], true);
-    fprintf(f, "%s\t%s", CauseOfDeathWord(v.State[CauseDth]), gEndChar);
+    OutputFile& f = gIndividualFiles[gReplicateCounter - 1];
+    if (f.Fd < 0) return;
+    Printf(f, "%d\t", gReplicateCounter);
+    PutReal(f, gMasterClock, true);
+    for (int i = 0; i < CauseDth; i++) PutReal(f, v.State[i], true);
+    Put(f, CauseOfDeathWord(v.State[CauseDth]));
+    Put(f, "\t");
+    EndLine(f);
 }

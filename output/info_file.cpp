@@ -1,36 +1,39 @@
 // info_file.cpp: the run information file, the settings of a run between its start and stop dates.
 #include "output/output.h"
 
-#include <cerrno>
-#include <cstring> // strerror
-#include <ctime>   // time, ctime
+#include <ctime> // time, ctime
 
 static const char* const kInfoSuffix = " Info.txt";
 
 // Writes a labelled line of an integer value.
-static void IntLine(FILE* f, const char* label, int v) { fprintf(f, "%s%d%s", label, v, gEndChar); }
+static void IntLine(OutputFile& f, const char* label, int v) {
+    Printf(f, "%s%d", label, v);
+    EndLine(f);
+}
 
 // Writes a labelled line of a real value, as a text stream writes doubles.
-static void RealLine(FILE* f, const char* label, double v) {
-    fputs(label, f);
-    WriteReal(f, v, false);
-    fputs(gEndChar, f);
+static void RealLine(OutputFile& f, const char* label, double v) {
+    Put(f, label);
+    PutReal(f, v, false);
+    EndLine(f);
 }
 
 // Writes a mate choice line, ON or OFF.
-static void ChoiceLine(FILE* f, const char* colour, int on) {
-    fprintf(f, "%s Mate Choice: %s%s", colour, on ? "ON" : "OFF", gEndChar);
+static void ChoiceLine(OutputFile& f, const char* colour, int on) {
+    Printf(f, "%s Mate Choice: %s", colour, on ? "ON" : "OFF");
+    EndLine(f);
 }
 
 // Writes the run information file's start date and settings lines.
 // NOTE: the date line ends with the date text's own line feed, not the carriage return.
 void OutputInfoStart() {
-    FILE* f = CreateOutputFile(kInfoSuffix);
-    if (f == nullptr) return;
+    OutputFile f;
+    if (!CreateOutput(f, OutputFileName(kInfoSuffix))) return;
     time_t now = time(nullptr);
-    fprintf(f, "Start Date and Time: %s", ctime(&now));
+    Printf(f, "Start Date and Time: %s", ctime(&now));
     IntLine(f, "Graphics: ", gGraphics);
-    fprintf(f, "Field Size: x = %d y = %d%s", gFieldX, gFieldY, gEndChar);
+    Printf(f, "Field Size: x = %d y = %d", gFieldX, gFieldY);
+    EndLine(f);
     IntLine(f, "Output Print Interval: ", gOutputPrint);
     IntLine(f, "Start Number Of Vizuraz: ", gSetVizuraz);
     IntLine(f, "Blocks: ", gBlocksSwitch);
@@ -56,18 +59,14 @@ void OutputInfoStart() {
     ChoiceLine(f, "Red", gMateColor1);
     ChoiceLine(f, "Green", gMateColor2);
     ChoiceLine(f, "Blue", gMateColor3);
-    fclose(f);
+    CloseOutput(f);
 }
 
 // Appends the stop date line to the run information file.
 void OutputInfoEnd() {
-    std::string name = OutputFileName(kInfoSuffix);
-    FILE* f = fopen(name.c_str(), "ab");
-    if (f == nullptr) {
-        fprintf(stderr, "Vizuraz: cannot append to \"%s\": %s\n", name.c_str(), strerror(errno));
-        return;
-    }
+    OutputFile f;
+    if (!AppendOutput(f, OutputFileName(kInfoSuffix))) return;
     time_t now = time(nullptr);
-    fprintf(f, "Stop Date and Time: %s", ctime(&now));
-    fclose(f);
+    Printf(f, "Stop Date and Time: %s", ctime(&now));
+    CloseOutput(f);
 }

@@ -3,9 +3,58 @@
 
 #include "model/model.h"
 
-#include <cstdio> // FILE
+#include <cstdio>
 #include <string>
 #include <vector>
+
+// ---------------------------------------------------------------------------
+// Checked output files (checked_file.cpp)
+// ---------------------------------------------------------------------------
+
+// An output file whose every write is checked. Text gathers in Buffer and reaches the system in
+// whole lines; the first failure is reported once, naming the file and the system's reason, and
+// nothing more is written to it.
+struct OutputFile {
+    int Fd = -1;           // open file, or -1
+    std::string Name;      // the file's path as the user knows it, for messages
+    std::string Buffer;    // whole lines not yet handed to the system
+    bool Failed = false;   // a create, write or close failed (and was reported)
+    std::string Target;    // file a replacement goes over (BeginReplace), else empty
+    std::string TempName;  // temporary file of a replacement in progress, else empty
+};
+
+// Reports that action ("create", "write" ...) failed on the file name, once per file per run.
+void ReportOutputFailure(const std::string& name, const char* action, int err);
+// True when some output file of this run failed: its data on disk is incomplete.
+bool OutputFilesIncomplete();
+// The reports of this run's failed files, one line each ("cannot write "...": reason").
+const std::vector<std::string>& OutputFailureMessages();
+// Forgets the failures of an earlier run.
+void ClearOutputFailures();
+// Creates (replacing) path for writing into f; false (reported) when it cannot.
+bool CreateOutput(OutputFile& f, const std::string& path);
+// Opens path for appending into f; false (reported) when it cannot.
+bool AppendOutput(OutputFile& f, const std::string& path);
+// Adds text to f.
+void Put(OutputFile& f, const char* text);
+// Adds printf-formatted text to f.
+void Printf(OutputFile& f, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Adds a real as "%g" does, but a not-a-number always as "nan"; then the tab when tab is true.
+void PutReal(OutputFile& f, double v, bool tab);
+// Ends a line with the line terminator; hands the lines to the system once enough have gathered.
+void EndLine(OutputFile& f);
+// Hands every gathered line to the system; false (reported) when a write fails.
+bool FlushOutput(OutputFile& f);
+// Writes what is left and closes f; false when any write or the close failed.
+bool CloseOutput(OutputFile& f);
+// Starts replacing the whole file path by way of a temporary file beside it; a path that is not a
+// regular file is written directly, or, with whenRegularOnly, left alone (false).
+bool BeginReplace(OutputFile& f, const std::string& path, bool whenRegularOnly);
+// Completes a replacement: temporary file written, synced and renamed over the file.
+bool CommitReplace(OutputFile& f);
+// Makes sure folder (ending in "/") can take files: creates, writes and removes a probe file;
+// false with *reason set to the system's reason when it cannot.
+bool ProbeOutputFolder(const std::string& folder, std::string* reason);
 
 // ---------------------------------------------------------------------------
 // File set and run information file (file_set.cpp, info_file.cpp)
@@ -14,7 +63,7 @@
 extern char gFilePath[256];    // folder of every output file, ending in "/"; per program
 extern char gTexFilePath[256]; // folder of the texture files, ending in "/"; per program
 extern char gEndChar[4];       // line terminator of every output file: carriage return; per program
-extern FILE* gIndividualFiles[8]; // individual data file of replicates 1..8, open for appending; per run
+extern OutputFile gIndividualFiles[8]; // individual data file of replicates 1..8, open for appending; per run
 
 // Opens the output file set: the information file, a cleared population store, and the
 // individual data files with their header lines.
@@ -28,10 +77,9 @@ void OutputInfoEnd();
 
 // Full path of an output file: gFilePath + gFile + suffix.
 std::string OutputFileName(const char* suffix);
-// Creates (replacing) an output file for writing; warns on standard error and returns null on failure.
-FILE* CreateOutputFile(const char* suffix);
-// Writes a real as "%g" does, but a not-a-number always as "nan"; then the tab when tab is true.
-void WriteReal(FILE* f, double v, bool tab);
+// At every output time: the individual files get their rows so far, and the population files are
+// rewritten when a save is due (at most every two seconds of wall time).
+void SaveRecordedData();
 
 // ---------------------------------------------------------------------------
 // Population data store and files (population_data.cpp)
@@ -45,6 +93,9 @@ extern std::vector<double> gItem[8];
 extern std::vector<double> gItem2; // coefficient of variation per slot and column; per run
 extern int gCStart;                // first slot written to the population files; per program
 extern int gCEnd;                  // last slot written to the population files; per run
+// Furthest slot each replicate stored, -1 before its first row; slots beyond it are written as
+// empty cells; per run.
+extern int gSlotReached[8];
 
 // Empties the store and makes room for every output time the settings can reach.
 void ClearPopulationStore();
@@ -56,6 +107,9 @@ void WriteFirstPopulation();
 void WriteData();
 // Writes the population data file and the CV file from the store (whichever are wanted).
 void ParseData();
+// Rewrites the population files with the rows recorded so far when the last save is two seconds
+// old, each by way of a synced temporary file, so that the files on disk are always whole.
+void SavePopulationFilesIfDue();
 
 // ---------------------------------------------------------------------------
 // Individual data files (individual_data.cpp)

@@ -1,14 +1,22 @@
 // population_data.cpp: the store of population statistics per replicate and output time, and
-// the population data and CV files written from it at the end of a run.
+// the population data and CV files written from it during and at the end of a run.
 #include "output/output.h"
 
-#include <cmath> // std::trunc, std::sqrt
+#include <time.h> // clock_gettime
+
+#include <cmath> // std::trunc, std::sqrt, NAN
 
 std::vector<double> gItem[8];
 std::vector<double> gItem2;
 int gCStart = 0;
 int gCEnd = 0;
+int gSlotReached[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 static int sLastSlotWritten = -1; // furthest slot any replicate reached; per run
+static double sLastSave = 0;      // wall time of the run's start or its last save, seconds; per run
+
+// NOTE: a long run keeps its files on disk at most this old, so a kill or a power cut loses at
+// most these last seconds of rows; a rewrite costs far less than the run does meanwhile.
+static const double kSaveSeconds = 2.0;
 
 static const int kInitialSlots = 250;
 
@@ -26,9 +34,18 @@ static void GrowStore(int s) {
     for (auto& rows : gItem) rows.resize(static_cast<size_t>(slots) * kPopulationColumns, 0.0);
 }
 
+// Seconds of a steady clock.
+static double Now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 // Empties the store and makes room for every output time the settings can reach.
 void ClearPopulationStore() {
     sLastSlotWritten = -1;
+    for (int& reached : gSlotReached) reached = -1;
+    sLastSave = Now();
     for (auto& rows : gItem) rows.assign(static_cast<size_t>(kInitialSlots) * kPopulationColumns, 0.0);
     if (gOutputStep > 0) GrowStore(static_cast<int>(gStopTime / gOutputStep) + 1);
 }
@@ -51,40 +68,53 @@ void WriteData() {
     row[traits] = gNumberOfVizuraz;
     for (int i = 0; i < 10; i++) row[traits + 1 + i] = gIndex[i];
     if (s > sLastSlotWritten) sLastSlotWritten = s;
+    if (s > gSlotReached[r - 1]) gSlotReached[r - 1] = s;
     // NOTE: the founding row (slot 0) never sets the start, so the files begin at the first
     // output after clock 0 whenever there was one.
     if (gCStart == 0) gCStart = s;
 }
 
+// True when replicate r (1..8) recorded slot s: a run stopped early leaves later slots unreached.
+static bool Reached(int r, int s) { return r >= 1 && r <= 8 && s <= gSlotReached[r - 1]; }
+
 // Writes the two heading lines: slot numbers, then output times.
-static void WriteHeadings(FILE* f) {
-    fputs("Time\t", f);
-    for (int s = gCStart; s <= gCEnd; s++) fprintf(f, "%d\t", s);
-    fputs(gEndChar, f);
-    fputs("Time\t", f);
-    for (int s = gCStart; s <= gCEnd; s++) fprintf(f, "%d\t", s * gOutputStep);
-    fputs(gEndChar, f);
+static void WriteHeadings(OutputFile& f) {
+    Put(f, "Time\t");
+    for (int s = gCStart; s <= gCEnd; s++) Printf(f, "%d\t", s);
+    EndLine(f);
+    Put(f, "Time\t");
+    for (int s = gCStart; s <= gCEnd; s++) Printf(f, "%d\t", s * gOutputStep);
+    EndLine(f);
 }
 
 // Writes the population data file: one line per column and replicate.
-static void WritePopulationFile() {
-    FILE* f = CreateOutputFile(" Population Data.txt");
-    if (f == nullptr) return;
+// NOTE: a slot the replicate never reached is an empty cell, not a 0 that charts would draw as a crash.
+static void WritePopulationFile(bool regularOnly) {
+    OutputFile f;
+    if (!BeginReplace(f, OutputFileName(" Population Data.txt"), regularOnly)) return;
     WriteHeadings(f);
     for (int c = 0; c < kPopulationColumns; c++) {
         for (int r = 1; r <= gReplicates; r++) {
-            fprintf(f, "%s\t", gIndexName[c]);
-            for (int s = gCStart; s <= gCEnd; s++) WriteReal(f, StoredValue(r, s, c), true);
-            fputs(gEndChar, f);
+            Printf(f, "%s\t", gIndexName[c]);
+            for (int s = gCStart; s <= gCEnd; s++) {
+                if (Reached(r, s))
+                    PutReal(f, StoredValue(r, s, c), true);
+                else
+                    Put(f, "\t");
+            }
+            EndLine(f);
         }
     }
-    fclose(f);
+    CommitReplace(f);
 }
 
-// Coefficient of variation across replicates of slot s, column c.
+// Coefficient of variation across replicates of slot s, column c; not-a-number when a replicate
+// never reached the slot.
 // NOTE: one replicate divides by zero and gives not-a-number, as does a mean of 0.
 static double CoefficientOfVariation(int s, int c) {
     const int reps = gReplicates;
+    for (int r = 1; r <= reps; r++)
+        if (!Reached(r, s)) return NAN;
     double sum = 0;
     for (int r = 1; r <= reps; r++) sum += StoredValue(r, s, c);
     double mean = sum / reps;
@@ -97,30 +127,55 @@ static double CoefficientOfVariation(int s, int c) {
     return std::sqrt(variance) / mean;
 }
 
-// Fills gItem2 and writes the CV file: one line per column.
-static void WriteCVFile() {
+// True when every replicate reached slot s, so that its coefficient of variation exists.
+static bool AllReached(int s) {
+    for (int r = 1; r <= gReplicates; r++)
+        if (!Reached(r, s)) return false;
+    return true;
+}
+
+// Fills gItem2 and writes the CV file: one line per column; a slot some replicate never reached
+// is an empty cell.
+static void WriteCVFile(bool regularOnly) {
     const int slots = gCEnd + 1;
     gItem2.assign(static_cast<size_t>(slots > 0 ? slots : 0) * kPopulationColumns, 0.0);
     for (int c = 0; c < kPopulationColumns; c++)
         for (int s = gCStart; s <= gCEnd; s++)
             gItem2[static_cast<size_t>(s) * kPopulationColumns + c] = CoefficientOfVariation(s, c);
-    FILE* f = CreateOutputFile(" Population Data (CV).txt");
-    if (f == nullptr) return;
+    OutputFile f;
+    if (!BeginReplace(f, OutputFileName(" Population Data (CV).txt"), regularOnly)) return;
     WriteHeadings(f);
     for (int c = 0; c < kPopulationColumns; c++) {
-        fprintf(f, "%s\t", gIndexName[c]);
-        for (int s = gCStart; s <= gCEnd; s++) WriteReal(f, gItem2[static_cast<size_t>(s) * kPopulationColumns + c], true);
-        fputs(gEndChar, f);
+        Printf(f, "%s\t", gIndexName[c]);
+        for (int s = gCStart; s <= gCEnd; s++) {
+            if (AllReached(s))
+                PutReal(f, gItem2[static_cast<size_t>(s) * kPopulationColumns + c], true);
+            else
+                Put(f, "\t");
+        }
+        EndLine(f);
     }
-    fclose(f);
+    CommitReplace(f);
+}
+
+// Writes the wanted population files from the store, up to the furthest slot recorded.
+// NOTE: the files reach the clock of the replicate in progress, or further when an earlier
+// replicate got further, so a run stopped early loses none of the rows it recorded.
+static void WritePopulationFiles(bool regularOnly) {
+    gCEnd = CurrentSlot();
+    if (sLastSlotWritten > gCEnd) gCEnd = sLastSlotWritten;
+    if (gFileOut[0] == 1) WritePopulationFile(regularOnly);
+    if (gFileOut[1] == 1) WriteCVFile(regularOnly);
 }
 
 // Writes the population data file and the CV file from the store (whichever are wanted).
-// NOTE: the files reach the clock of the replicate in progress, or further when an earlier
-// replicate got further, so a run stopped early loses none of the rows it recorded.
-void ParseData() {
-    gCEnd = CurrentSlot();
-    if (sLastSlotWritten > gCEnd) gCEnd = sLastSlotWritten;
-    if (gFileOut[0] == 1) WritePopulationFile();
-    if (gFileOut[1] == 1) WriteCVFile();
+void ParseData() { WritePopulationFiles(false); }
+
+// Rewrites the population files with the rows recorded so far when the last save is two seconds
+// old. Files that are not regular files (a device, a pipe) are written at the end only.
+void SavePopulationFilesIfDue() {
+    double now = Now();
+    if (now - sLastSave < kSaveSeconds) return;
+    WritePopulationFiles(true);
+    sLastSave = Now(); // NOTE: after the writing, so that a slow disk is not written back to back
 }

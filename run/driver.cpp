@@ -71,6 +71,7 @@ void CheckOutputTime(bool headless) {
         TotalStats();
         FinalStats();
         if (PopulationFileOn()) WriteData();
+        SaveRecordedData();
     }
     if (gMasterClock == gStopTime) EndReplicate(headless);
 }

@@ -91,6 +91,13 @@ TEST(PopulationFile, ReadsColumnsReplicatesAndTimes) {
     ASSERT_TRUE(ReadPopulationFile(path, data, error)) << error;
     EXPECT_EQ(data.Replicates, 1);
     EXPECT_TRUE(std::isnan(PopulationValue(data, 0, 1, 0)));
+    // A slot a stopped run never reached is an empty cell: missing, read as not-a-number.
+    WriteText(path, "Time\t1\t2\t\rTime\t10\t20\t\rN\t5\t7\t\rN\t6\t\t\r");
+    ASSERT_TRUE(ReadPopulationFile(path, data, error)) << error;
+    EXPECT_EQ(data.Replicates, 2);
+    EXPECT_EQ(PopulationValue(data, 0, 1, 1), 7);
+    EXPECT_EQ(PopulationValue(data, 0, 2, 0), 6);
+    EXPECT_TRUE(std::isnan(PopulationValue(data, 0, 2, 1)));
 }
 
 TEST(PopulationFile, RefusesWhatIsNotPopulationData) {

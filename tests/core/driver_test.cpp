@@ -220,13 +220,13 @@ TEST(Driver, StopTestAbandonsTheReplicateAfterItsStepAndKeepsWhatWasRecorded) {
     EXPECT_GT(survivors[1], 0);
     EXPECT_EQ(survivors[2], 0);
     // Replicate 1's rows up to its stop time are kept although replicate 2 stopped at clock 2.5;
-    // replicate 2 has not reached them and replicate 3 never started: zeros.
+    // replicate 2 has not reached them and replicate 3 never started: empty cells, not zeros.
     std::vector<std::string> pop = Lines(ReadAll(dir + "Sim1 Population Data.txt"));
     ASSERT_EQ(pop.size(), 2u + 34 * 3);
     EXPECT_EQ(pop[0], "Time\t1\t2\t");
     std::vector<std::string> n1 = Fields(pop[2 + 23 * 3]), n2 = Fields(pop[3 + 23 * 3]), n3 = Fields(pop[4 + 23 * 3]);
     EXPECT_NE(n1[2], "0");
-    EXPECT_EQ(n2, (std::vector<std::string>{"N", "0", "0"}));
+    EXPECT_EQ(n2, (std::vector<std::string>{"N", "", ""}));
     EXPECT_EQ(n3, n2);
 }
 

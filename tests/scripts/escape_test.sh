@@ -48,8 +48,9 @@ check "population file: the last line is whole" [ "$(tail -c 2 "$pop" | od -An -
 # The slots end at the clock of the stop: before the stop time of replicate 1 (slot 200).
 last=$(tr '\r' '\n' < "$pop" | head -1 | tr '\t' '\n' | grep -v '^$' | tail -1)
 check "population file ends where the run stopped (last slot $last, before 200)" [ "${last:-0}" -ge 1 -a "${last:-0}" -lt 200 ]
-nrep2=$(tr '\r' '\n' < "$pop" | grep -P '^N\t' | sed -n 2p | tr '\t' '\n' | tail -n +2 | grep -v '^$' | sort -u | tr '\n' ' ')
-check "replicate 2 never started: its N row is all zeros (got $nrep2)" [ "$nrep2" = "0 " ]
+nrep2=$(tr '\r' '\n' < "$pop" | grep -P '^N\t' | sed -n 2p)
+check "replicate 2 never started: its N row has only empty cells (got $(head -c 40 <<<"$nrep2"))" \
+  bash -c "[[ '$nrep2' =~ ^N$'\t'+\$ ]]"
 nrep1=$(tr '\r' '\n' < "$pop" | grep -P '^N\t' | sed -n 1p | cut -f2)
 check "replicate 1 has its population at the first output time (got $nrep1)" [ "${nrep1:-0}" != 0 ]
 ind="$O/Esc Individuals Rep 1.txt"

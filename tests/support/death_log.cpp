@@ -1,22 +1,28 @@
 // death_log.cpp: catches the individual-data rows that removals write, for the model's tests.
 #include "tests/support/death_log.h"
 
-#include <cstdio>  // tmpfile
-#include <cstdlib> // atof
+#include <unistd.h> // unlink
+
+#include <cstdio>
+#include <cstdlib> // atof, mkstemp
 #include <sstream> // row and cell splitting
 #include <vector>
 
 #include "model/model.h"
 #include "output/output.h" // gIndividualFiles
+#include "tests/support/run_fixture.h" // ReadAll
 
 namespace {
-FILE* gLog = nullptr;
+std::string gLogName; // the scratch file, while the log is on
 } // namespace
 
 // Opens a scratch file as replicate 1's individual data file and switches that file on.
 void StartDeathLog() {
-    gLog = std::tmpfile();
-    gIndividualFiles[0] = gLog;
+    char name[] = "/tmp/vizuraz-deaths-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    gLogName = name;
+    CreateOutput(gIndividualFiles[0], gLogName);
     gReplicateCounter = 1;
     gFileOut[3] = 1;
     gFitnessOutput = 0;
@@ -26,14 +32,11 @@ void StartDeathLog() {
 std::map<int, std::string> StopDeathLog() {
     std::map<int, std::string> causes;
     gFileOut[3] = 0;
-    gIndividualFiles[0] = nullptr;
-    if (gLog == nullptr) return causes;
-    std::rewind(gLog);
-    std::string text;
-    for (int c = std::fgetc(gLog); c != EOF; c = std::fgetc(gLog))
-        text.push_back(static_cast<char>(c));
-    std::fclose(gLog);
-    gLog = nullptr;
+    CloseOutput(gIndividualFiles[0]);
+    if (gLogName.empty()) return causes;
+    std::string text = ReadAll(gLogName);
+    unlink(gLogName.c_str());
+    gLogName.clear();
     std::istringstream rows(text);
     std::string row;
     while (std::getline(rows, row, '\r')) {
