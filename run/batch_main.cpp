@@ -38,8 +38,9 @@ const char* const kUsage =
     "Switches take 1 or 0 (bGraphics, bBlocksSwitch, bBlocksEven, bBlocksRandom, bTrialPopData,\n"
     "bTrialPopDataCV, bInfoFile, bIndividualData, bMigration, bMateRed, bMateGreen, bMateBlue,\n"
     "bBottleneck); the run is always headless. Keys not given keep their usual start values.\n"
-    "Exit status: 0 done, 2 bad arguments or settings (or charts not drawn), 130 interrupted (files\n"
-    "are completed).\n";
+    "Exit status: 0 done; 1 finished, but files are incomplete (a write failed, as said on stderr);\n"
+    "2 bad arguments or settings, an output folder that cannot take files, or charts not drawn;\n"
+    "130 interrupted (files are completed).\n";
 
 volatile sig_atomic_t sInterrupted = 0;
 
@@ -164,7 +165,8 @@ bool ApplyArgument(const char* arg, BatchSettings& s) {
 
 } // namespace
 
-// Runs one headless simulation from the command line; 0 done, 2 bad input, 130 interrupted.
+// Runs one headless simulation from the command line; 0 done, 1 files incomplete, 2 bad input,
+// 130 interrupted.
 int main(int argc, char** argv) {
     strcpy(gEndChar, "\r");
     InitGlobals();
@@ -232,6 +234,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "vizuraz-batch: cannot use output folder \"%s\": %s\n", out.c_str(), strerror(errno));
         return 2;
     }
+    // A folder that cannot take files would cost the whole run for nothing: refuse it now.
+    std::string reason;
+    if (!ProbeOutputFolder(out, &reason)) {
+        fprintf(stderr, "vizuraz-batch: cannot write files in output folder \"%s\": %s\n", out.c_str(), reason.c_str());
+        return 2;
+    }
     strcpy(gFilePath, out.c_str());
 
     // Full scans instead of the search grids, for comparing the two in tests and benchmarks.
@@ -257,6 +265,11 @@ int main(int argc, char** argv) {
     CloseFiles();
     if (progress.lastPercent >= 0) fputc('\n', stderr);
     int chartStatus = plot ? WriteRunCharts(gFilePath, gFile, quiet) : 0; // what was recorded, even if interrupted
+    // NOTE: files that lost data outrank every other outcome: a short file must never pass for a whole one.
+    if (OutputFilesIncomplete()) {
+        fprintf(stderr, "vizuraz-batch: finished, but files are incomplete\n");
+        return 1;
+    }
     if (sInterrupted) {
         if (!quiet) fprintf(stderr, "vizuraz-batch: interrupted; files completed\n");
         return 130;

@@ -15,6 +15,7 @@
 #include <cstdlib> // srand
 #include <cstring>
 #include <ctime>   // time
+#include <string>
 
 // Starts GTK as the program "Vizuraz"; false when there is no display to show windows on.
 // NOTE: GTK 3 has no X font names, so the settings window keeps the toolkit's default font.
@@ -28,6 +29,25 @@ static bool StartToolkit() {
     // data files and read "0.5" as 0. Numbers always use the decimal point.
     setlocale(LC_NUMERIC, "C");
     return true;
+}
+
+// True when the output folder can take files; otherwise says why in the error dialog.
+// NOTE: checked before the run, so that a read-only or missing folder costs no run for nothing.
+static bool OutputFolderReady() {
+    std::string reason;
+    if (ProbeOutputFolder(gFilePath, &reason)) return true;
+    std::string message = std::string("Cannot write files in the output folder \"") + gFilePath + "\": " + reason + ".";
+    fprintf(stderr, "Vizuraz: %s\n", message.c_str());
+    ErrorDialog(message.c_str(), "Output Folder", true);
+    return false;
+}
+
+// After the run: files that lost data are named in the error dialog (and were on stderr).
+static void ReportIncompleteFiles() {
+    if (!OutputFilesIncomplete()) return;
+    std::string message = "The run finished, but files are incomplete:";
+    for (const std::string& m : OutputFailureMessages()) message += "\n" + m;
+    ErrorDialog(message.c_str(), "Files Incomplete", true);
 }
 
 // Sets up the run in the settings window, runs it headless or viewed, and completes its files.
@@ -48,6 +68,7 @@ int main(int /*argc*/, char** /*argv*/) {
     ReadData();
     gGTKAnswer = 1;
     OptionsScreen();
+    while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
     if (gGTKAnswer != 1) return 0; // Exit: no files are created, earlier ones stay as they are
     SetFiles();
     if (gGraphics != 0)
@@ -55,5 +76,6 @@ int main(int /*argc*/, char** /*argv*/) {
     else
         NoGraphicsWithProgress();
     CloseFiles();
-    return 0;
+    ReportIncompleteFiles();
+    return OutputFilesIncomplete() ? 1 : 0;
 }
