@@ -4,19 +4,18 @@
 #include <vector>
 
 #include "charts/charts.h"
+#include "run/command_line.h"
 
 // Draws the charts of every file named on the command line beside it; exit status 2 if any failed.
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: vizuraz-plot FILE...\n"
-                     "Draws the population, allele-frequency and rate charts of each population data file\n"
-                     "(\"<stem> Population Data.txt\") as \"<stem> Chart <Name>.png\" and \".svg\" beside it.\n");
-        return 2;
-    }
-    int status = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string path = argv[i];
+    std::vector<std::string> files;
+    CLI::App app("", "vizuraz-plot");
+    SetUpCommandLine(app, "Draws the population, allele-frequency and rate charts of each population data file\n"
+                          "(\"<stem> Population Data.txt\") as \"<stem> Chart <Name>.png\" and \".svg\" beside it.");
+    app.add_option("FILE", files, "population data files")->type_name("")->required();
+    int status = ParseCommandLine(app, argc, argv);
+    if (status >= 0) return status;
+    for (const std::string& path : files) {
         PopulationData data;
         std::string error;
         std::vector<std::string> written;
@@ -28,5 +27,5 @@ int main(int argc, char** argv) {
         }
         for (const std::string& w : written) std::printf("wrote %s\n", w.c_str());
     }
-    return status;
+    return status < 0 ? 0 : status;
 }

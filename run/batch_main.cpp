@@ -4,7 +4,9 @@
 #include "model/model.h"
 #include "model/search_index.h" // gUseSearchIndex
 #include "output/output.h"
+#include "run/command_line.h"
 #include "run/run.h"
+#include "run/seed.h"
 #include "settings/settings.h"
 
 #include <unistd.h> // isatty
@@ -14,33 +16,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>    // time, clock_gettime
+#include <ctime>    // clock_gettime
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/stat.h> // mkdir
 
 namespace {
 
-const char* const kUsage =
-    "Usage: vizuraz-batch [--seed N] [--out DIR] [--quiet] [--plot] [--help] [--version] [KEY=VALUE ...]\n"
-    "Runs a headless Vizuraz simulation and writes its files into DIR (default: the current folder).\n"
-    "\n"
-    "  --seed N    seed the random generator with N (0..4294967295); default: the calendar time\n"
-    "  --out DIR   folder for the output files, created if missing\n"
-    "  --quiet     print nothing but errors (no seed, no progress)\n"
-    "  --plot      also draw the run's charts beside its files as PNG and SVG:\n"
-    "              \"<stem> Chart Population\", \"... Alleles\", \"... Rates\" (needs bTrialPopData=1)\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
-    "\n"
+const char* const kDescription =
+    "Runs a headless Vizuraz simulation and writes its files into DIR (default: the current folder).";
+const char* const kFooter =
     "KEY is a settings key, VALUE the text you would type into its field, for example\n"
     "  sFilename=Sim1 nVizuraz=200 fSimEnd=100 nReplicates=3 nOutputStep=10 fMutationRate=0.1\n"
     "Switches take 1 or 0 (bGraphics, bBlocksSwitch, bBlocksEven, bBlocksRandom, bTrialPopData,\n"
     "bTrialPopDataCV, bInfoFile, bIndividualData, bMigration, bMateRed, bMateGreen, bMateBlue,\n"
     "bBottleneck); the run is always headless. Keys not given keep their usual start values.\n"
+    "--plot draws \"<stem> Chart Population\", \"... Alleles\" and \"... Rates\" as PNG and SVG.\n"
     "Exit status: 0 done; 1 finished, but files are incomplete (a write failed, as said on stderr);\n"
     "2 bad arguments or settings, an output folder that cannot take files, or charts not drawn;\n"
-    "130 interrupted (files are completed).\n";
+    "130 interrupted (files are completed).";
 
 volatile sig_atomic_t sInterrupted = 0;
 
@@ -97,23 +92,6 @@ void StopOnInterrupt(void*) {
     if (sInterrupted) gExitFlag = 2;
 }
 
-// Prints a usage error and returns the status of bad arguments.
-int UsageError(const char* what, const char* arg) {
-    fprintf(stderr, "vizuraz-batch: %s: %s\n", what, arg);
-    fprintf(stderr, "Try 'vizuraz-batch --help'.\n");
-    return 2;
-}
-
-// Parses a seed: decimal digits only, at most 4294967295.
-bool ParseSeed(const char* text, unsigned* seed) {
-    if (*text == '\0' || strspn(text, "0123456789") != strlen(text)) return false;
-    errno = 0;
-    unsigned long long v = strtoull(text, nullptr, 10);
-    if (errno != 0 || v > 4294967295ULL) return false;
-    *seed = static_cast<unsigned>(v);
-    return true;
-}
-
 // Creates dir and its parents when missing; false with errno set when it cannot.
 bool MakeFolders(const std::string& dir) {
     for (size_t i = 1; i <= dir.size(); i++) {
@@ -130,28 +108,19 @@ bool MakeFolders(const std::string& dir) {
     return true;
 }
 
-// Applies one KEY=VALUE argument; false (after the message) when it is not a valid one.
-bool ApplyArgument(const char* arg, BatchSettings& s) {
-    const char* eq = strchr(arg, '=');
-    if (eq == nullptr || eq == arg) {
-        UsageError("not an option or KEY=VALUE", arg);
-        return false;
-    }
-    std::string key(arg, eq - arg);
-    std::string value(eq + 1);
+// Applies one KEY=VALUE argument; the reason when it is not a valid one, else "".
+std::string ApplyArgument(const std::string& arg, BatchSettings& s) {
+    size_t eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0) return "not an option or KEY=VALUE: " + arg;
+    std::string key = arg.substr(0, eq);
+    std::string value = arg.substr(eq + 1);
     int kind = SettingKindOf(key.c_str());
-    if (kind < 0) {
-        UsageError("unknown settings key", key.c_str());
-        return false;
-    }
+    if (kind < 0) return "unknown settings key: " + key;
     if (kind != kCheckBox && kind != kRadioEven) {
         s.text[key] = value;
-        return true;
+        return "";
     }
-    if (value != "0" && value != "1") {
-        UsageError("a switch takes 1 or 0", arg);
-        return false;
-    }
+    if (value != "0" && value != "1") return "a switch takes 1 or 0: " + arg;
     int on = value == "1";
     if (key == "bBlocksEven" || key == "bBlocksRandom") {
         bool even = (key == "bBlocksEven") == (on != 0);
@@ -160,7 +129,7 @@ bool ApplyArgument(const char* arg, BatchSettings& s) {
     } else {
         s.active[key] = on;
     }
-    return true;
+    return "";
 }
 
 } // namespace
@@ -182,38 +151,23 @@ int main(int argc, char** argv) {
             settings.text[k.key] = InitialText(k.key);
     }
 
-    bool seedGiven = false, quiet = false, plot = false;
-    unsigned seed = 0;
+    bool quiet = false, plot = false;
     std::string out = ".";
-    for (int i = 1; i < argc; i++) {
-        const char* a = argv[i];
-        if (strcmp(a, "--help") == 0) {
-            fputs(kUsage, stdout);
-            return 0;
-        }
-        if (strcmp(a, "--version") == 0) {
-            puts("vizuraz-batch 1.0");
-            return 0;
-        }
-        if (strcmp(a, "--quiet") == 0) {
-            quiet = true;
-        } else if (strcmp(a, "--plot") == 0) {
-            plot = true;
-        } else if (strcmp(a, "--seed") == 0 || strcmp(a, "--out") == 0) {
-            if (i + 1 >= argc) return UsageError("missing value after", a);
-            const char* v = argv[++i];
-            if (a[2] == 's') {
-                if (!ParseSeed(v, &seed)) return UsageError("bad seed (0..4294967295)", v);
-                seedGiven = true;
-            } else {
-                if (*v == '\0') return UsageError("empty folder after", a);
-                out = v;
-            }
-        } else if (a[0] == '-' && a[1] == '-') {
-            return UsageError("unknown option", a);
-        } else if (!ApplyArgument(a, settings)) {
-            return 2;
-        }
+    std::vector<std::string> assignments;
+    CLI::App app("", "vizuraz-batch");
+    SetUpCommandLine(app, kDescription, kFooter);
+    CLI::Option* seedOption = AddSeedOption(app, &gRunSeed);
+    app.add_option("--out", out, "folder for the output files, created if missing")->type_name("DIR")
+        ->check(CLI::Validator([](const std::string& v) { return v.empty() ? "empty folder" : ""; }, "", "folder"));
+    app.add_flag("--quiet", quiet, "print nothing but errors (no seed, no progress)");
+    app.add_flag("--plot", plot, "also draw the run's charts beside its files (needs bTrialPopData=1)");
+    app.add_option("KEY=VALUE", assignments, "settings, see below")->type_name("");
+    int status = ParseCommandLine(app, argc, argv);
+    if (status >= 0) return status;
+    gSeedRequested = seedOption->count() > 0;
+    for (const std::string& a : assignments) {
+        std::string why = ApplyArgument(a, settings);
+        if (!why.empty()) return UsageError(app, why);
     }
 
     const char* message = nullptr;
@@ -229,7 +183,7 @@ int main(int argc, char** argv) {
     }
 
     if (out.back() != '/') out += '/';
-    if (out.size() >= sizeof gFilePath) return UsageError("output folder name too long", out.c_str());
+    if (out.size() >= sizeof gFilePath) return UsageError(app, "output folder name too long: " + out);
     if (!MakeFolders(out)) {
         fprintf(stderr, "vizuraz-batch: cannot use output folder \"%s\": %s\n", out.c_str(), strerror(errno));
         return 2;
@@ -246,9 +200,8 @@ int main(int argc, char** argv) {
     const char* fullScans = getenv("VIZURAZ_FULL_SCANS");
     if (fullScans != nullptr && strcmp(fullScans, "1") == 0) gUseSearchIndex = 0;
 
-    if (!seedGiven) seed = static_cast<unsigned>(time(nullptr));
-    srand(seed);
-    if (!quiet) fprintf(stderr, "vizuraz-batch: seed %u\n", seed);
+    SeedRandom();
+    if (!quiet) fprintf(stderr, "vizuraz-batch: seed %u\n", gRunSeed);
 
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);

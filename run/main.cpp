@@ -4,7 +4,9 @@
 #include "model/model.h"
 #include "output/output.h"
 #include "platform/platform.h"        // ExecutablePath
+#include "run/command_line.h"      // SetUpCommandLine, AddSeedOption
 #include "run/folders.h"
+#include "run/seed.h"              // gRunSeed, SeedRandom
 #include "settings/settings_window.h" // OptionsScreen
 #include "view/view.h"                // Graphics
 
@@ -12,9 +14,7 @@
 
 #include <clocale> // setlocale
 #include <cstdio>
-#include <cstdlib> // srand
 #include <cstring>
-#include <ctime>   // time
 #include <string>
 
 // Starts GTK as the program "Vizuraz"; false when there is no display to show windows on.
@@ -51,13 +51,20 @@ static void ReportIncompleteFiles() {
 }
 
 // Sets up the run in the settings window, runs it headless or viewed, and completes its files.
-// The program's arguments are not used.
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
+    // Options first: --help and --version answer without a display.
+    CLI::App app("", "vizuraz");
+    SetUpCommandLine(app, "Vizuraz: set up a simulation of evolution in the settings window, then watch it "
+                          "run or let it run headless.\nThe output files go beside the program.");
+    CLI::Option* seedOption = AddSeedOption(app, &gRunSeed);
+    int status = ParseCommandLine(app, argc, argv);
+    if (status >= 0) return status;
+    gSeedRequested = seedOption->count() > 0;
+
     strcpy(gEndChar, "\r");
     SetFolders(ExecutablePath());
-    unsigned seed = static_cast<unsigned>(time(nullptr));
-    srand(seed);
-    printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", seed, seed);
+    SeedRandom();
+    printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", gRunSeed, gRunSeed);
     fflush(stdout);
     if (!StartToolkit()) {
         fprintf(stderr, "Vizuraz: no display to show the settings window on (is DISPLAY set?). "

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
 PKGS="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev freeglut3-dev
-libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
+libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libcli11-dev
 xvfb xdotool x11-utils xauth python3 locales"
 missing=""
 for p in $PKGS; do

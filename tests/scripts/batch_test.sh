@@ -34,10 +34,11 @@ bad() {
 bad "unknown settings key" nNoSuchKey=3
 bad "not an option or KEY=VALUE" nVizuraz
 bad "a switch takes 1 or 0" bBlocksSwitch=yes
-bad "unknown option" --fast
+bad "not expected: --fast" --fast
 bad "bad seed" --seed 12x
 bad "bad seed" --seed 4294967296
-bad "missing value" --out
+bad "--out: 1 required DIR missing" --out
+bad "--out: empty folder" --out ""
 bad "No filename given!" sFilename=
 bad "Filename too long - 30 character limit." sFilename=abcdefghijabcdefghijabcdefghijk
 bad "Filename cannot contain '/'." sFilename=../escape

@@ -48,7 +48,7 @@ refuse "$T/Sim1 Info.txt" "not a population data file"
 # No file at all: usage and status 2. A bad file among good ones: the good ones are still drawn.
 "$PLOT" >/dev/null 2>"$T/err"; rc=$?
 check "no arguments: status 2 (got $rc)" [ $rc -eq 2 ]
-check "no arguments: usage shown" grep -q '^usage: vizuraz-plot FILE' "$T/err"
+check "no arguments: says a file is needed" grep -q '^vizuraz-plot: FILE is required' "$T/err"
 pop_file "$T/Two Population Data.txt" 1
 "$PLOT" "$T/Sim1 Info.txt" "$T/Two Population Data.txt" >/dev/null 2>&1; rc=$?
 check "a bad file among good ones: status 2 (got $rc)" [ $rc -eq 2 ]
