@@ -63,10 +63,10 @@ files_of() { # files_of DIR NAME: the five output files of a two-replicate run
 # Reads an output file with its carriage-return line ends turned into new lines.
 lines() { tr '\r' '\n' < "$1"; }
 
-# 1. A headless run with arguments the program does not use.
+# 1. A headless run with a seed asked for on the command line.
 A=$T/app1
 install_app "$A"
-start_app "$A" -- --seed 5 unused
+start_app "$A" -- --seed 5
 check "settings window opened" [ -n "$WIN" ]
 run_headless Startup
 finish; rc=$?
@@ -77,7 +77,7 @@ for line in "Graphics: 0" "Start Number Of Vizuraz: 50" "Time to end simulations
             "Mutation Rate: % 0.5"; do
   check "info file holds \"$line\"" grep -qxF "$line" <<<"$info"
 done
-check "the seed is printed on standard output" grep -qE '^Seed: [0-9]+' "$A/stdout"
+check "the seed asked for is used and printed on standard output" grep -q '^Seed: 5 ' "$A/stdout"
 check "nothing written to the working folder" [ -z "$(ls "$T" | grep -v -e '^app' -e '^display$')" ]
 
 # 2. The same run on a German desktop: numbers keep the decimal point both ways.
