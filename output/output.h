@@ -80,6 +80,9 @@ std::string OutputFileName(const char* suffix);
 // At every output time: the individual files get their rows so far, and the population files are
 // rewritten when a save is due (at most every two seconds of wall time).
 void SaveRecordedData();
+// Writes "STEM Settings.txt" (every setting and the seed, see SettingsFileText) whatever the
+// file switches say; false (reported) when it cannot.
+bool OutputSettingsFile(unsigned seed);
 
 // ---------------------------------------------------------------------------
 // Population data store and files (population_data.cpp)

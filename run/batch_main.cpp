@@ -108,19 +108,16 @@ bool MakeFolders(const std::string& dir) {
     return true;
 }
 
-// Applies one KEY=VALUE argument; the reason when it is not a valid one, else "".
-std::string ApplyArgument(const std::string& arg, BatchSettings& s) {
-    size_t eq = arg.find('=');
-    if (eq == std::string::npos || eq == 0) return "not an option or KEY=VALUE: " + arg;
-    std::string key = arg.substr(0, eq);
-    std::string value = arg.substr(eq + 1);
+// Stores one setting of a known key; the reason when a switch's value is not 1 or 0, else "".
+// where names the setting in the message: the argument, or the file, its line and the setting.
+std::string ApplySetting(const std::string& key, const std::string& value, const std::string& where,
+                         BatchSettings& s) {
     int kind = SettingKindOf(key.c_str());
-    if (kind < 0) return "unknown settings key: " + key;
     if (kind != kCheckBox && kind != kRadioEven) {
         s.text[key] = value;
         return "";
     }
-    if (value != "0" && value != "1") return "a switch takes 1 or 0: " + arg;
+    if (value != "0" && value != "1") return "a switch takes 1 or 0: " + where;
     int on = value == "1";
     if (key == "bBlocksEven" || key == "bBlocksRandom") {
         bool even = (key == "bBlocksEven") == (on != 0);
@@ -128,6 +125,33 @@ std::string ApplyArgument(const std::string& arg, BatchSettings& s) {
         s.active["bBlocksRandom"] = !even;
     } else {
         s.active[key] = on;
+    }
+    return "";
+}
+
+// Applies one KEY=VALUE argument; the reason when it is not a valid one, else "".
+std::string ApplyArgument(const std::string& arg, BatchSettings& s) {
+    size_t eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0) return "not an option or KEY=VALUE: " + arg;
+    std::string key = arg.substr(0, eq);
+    if (SettingKindOf(key.c_str()) < 0) return "unknown settings key: " + key;
+    return ApplySetting(key, arg.substr(eq + 1), arg, s);
+}
+
+// Applies a settings file: its settings, and its seed unless --seed was given; the reason when
+// it cannot be read or holds a bad line, else "".
+std::string ApplySettingsFile(const std::string& path, BatchSettings& s) {
+    SettingsFileData data;
+    std::string error;
+    if (!ReadSettingsFile(path, &data, &error)) return error;
+    for (const SettingsFileEntry& e : data.entries) {
+        std::string where = path + ":" + std::to_string(e.line) + ": " + e.key + "=" + e.value;
+        std::string why = ApplySetting(e.key, e.value, where, s);
+        if (!why.empty()) return why;
+    }
+    if (data.hasSeed && !gSeedRequested) {
+        gRunSeed = data.seed;
+        gSeedRequested = 1;
     }
     return "";
 }
@@ -152,19 +176,31 @@ int main(int argc, char** argv) {
     }
 
     bool quiet = false, plot = false;
-    std::string out = ".";
+    std::string out = ".", settingsFile;
     std::vector<std::string> assignments;
     CLI::App app("", "vizuraz-batch");
     SetUpCommandLine(app, kDescription, kFooter);
     CLI::Option* seedOption = AddSeedOption(app, &gRunSeed);
     app.add_option("--out", out, "folder for the output files, created if missing")->type_name("DIR")
         ->check(CLI::Validator([](const std::string& v) { return v.empty() ? "empty folder" : ""; }, "", "folder"));
+    CLI::Option* settingsOption =
+        app.add_option("--settings", settingsFile,
+                       "settings and seed of an earlier run, from its \"STEM Settings.txt\";\n"
+                       "KEY=VALUE and --seed win over the file")
+            ->type_name("FILE");
     app.add_flag("--quiet", quiet, "print nothing but errors (no seed, no progress)");
     app.add_flag("--plot", plot, "also draw the run's charts beside its files (needs bTrialPopData=1)");
     app.add_option("KEY=VALUE", assignments, "settings, see below")->type_name("");
     int status = ParseCommandLine(app, argc, argv);
     if (status >= 0) return status;
     gSeedRequested = seedOption->count() > 0;
+    if (settingsOption->count() > 0) {
+        std::string why = ApplySettingsFile(settingsFile, settings);
+        if (!why.empty()) {
+            fprintf(stderr, "vizuraz-batch: %s\n", why.c_str());
+            return 2;
+        }
+    }
     for (const std::string& a : assignments) {
         std::string why = ApplyArgument(a, settings);
         if (!why.empty()) return UsageError(app, why);
@@ -214,6 +250,7 @@ int main(int argc, char** argv) {
     progress.show = !quiet && isatty(STDERR_FILENO);
     HeadlessHooks hooks{ShowProgress, StopOnInterrupt, &progress};
     SetFiles();
+    OutputSettingsFile(gRunSeed);
     NoGraphics(hooks);
     CloseFiles();
     if (progress.lastPercent >= 0) fputc('\n', stderr);

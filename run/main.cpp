@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
     if (gGTKAnswer != 1) return 0; // Exit: no files are created, earlier ones stay as they are
     SetFiles();
+    OutputSettingsFile(gRunSeed);
     if (gGraphics != 0)
         Graphics(); // ends the process itself once the view exists
     else

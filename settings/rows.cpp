@@ -314,3 +314,30 @@ int ValidateSettings(const SettingsSource& src, const char** message) {
     *message = nullptr;
     return 1;
 }
+
+// Text that strtod reads back as exactly v, as short as 15 to 17 significant digits allow.
+static std::string RoundTripReal(double v) {
+    char text[64];
+    for (int digits = 15; digits <= 17; digits++) { // 15 digits write 0.1 as "0.1"
+        snprintf(text, sizeof text, "%.*g", digits, v);
+        if (strtod(text, nullptr) == v) break;
+    }
+    return text;
+}
+
+// Text that, entered under key, stores the current global value again exactly.
+std::string StoredText(const char* key) {
+    if (strcmp(key, "sFilename") == 0) return gFile;
+    if (strcmp(key, "bBlocksEven") == 0 || strcmp(key, "bBlocksRandom") == 0)
+        return InitialActive(key) ? "1" : "0";
+    const SettingRow* row = FindRow(key);
+    if (row == nullptr) NoSuchKey(key);
+    if (row->kind == kCheckBox) return *row->intGlobal != 0 ? "1" : "0";
+    if (row->check == kResources) {
+        int i = 0;
+        while (strcmp(kResourceKeys[i], key) != 0) i++;
+        return std::to_string(gSetResources[i]);
+    }
+    if (row->intGlobal != nullptr) return std::to_string(*row->intGlobal);
+    return RoundTripReal(*row->realGlobal);
+}

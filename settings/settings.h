@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Kind of widget a key is entered with; numeric entries differ in how they show their value.
 enum SettingKind { kTextEntry, kCheckBox, kRadioEven, kIntegerEntry, kFineRealEntry, kCoarseRealEntry };
@@ -40,3 +41,40 @@ double read_d(const char* text);
 // Runs the checks in row order, storing each accepted value; on the first failure returns 0 with
 // *message set to the row's message; on success refreshes gMutationFactor and returns 1.
 int ValidateSettings(const SettingsSource& src, const char** message);
+
+// Text that, entered under key, stores the current global value again exactly: the file name,
+// "1"/"0" for switches, "%d" for integers and the shortest text that reads back as the same
+// double for reals. NOTE: "nLength" gives gFieldX and "nWidth" gFieldY, where validation stores them.
+std::string StoredText(const char* key);
+
+// ---------------------------------------------------------------------------
+// Settings files (settings_file.cpp): "KEY=VALUE" lines, then "seed=N"
+// ---------------------------------------------------------------------------
+
+// One KEY=VALUE line of a settings file and where it stood.
+struct SettingsFileEntry {
+    std::string key;
+    std::string value; // the text after "=", as it would be typed into the key's field
+    int line;          // 1-based
+};
+
+// What a settings file holds: its settings in file order, and the seed when it has one.
+struct SettingsFileData {
+    std::vector<SettingsFileEntry> entries;
+    bool hasSeed = false;
+    unsigned seed = 0;
+};
+
+// The settings file of the current globals: a comment line, every settings key as KEY=VALUE in
+// validation order, and "seed=N" when withSeed is true. "\n" line ends, no dates, so that two
+// runs with the same settings write the same file.
+std::string SettingsFileText(bool withSeed, unsigned seed);
+// Writes SettingsFileText to path; false with *error set ("cannot write ...") when it cannot.
+bool WriteSettingsFile(const std::string& path, bool withSeed, unsigned seed, std::string* error);
+// Reads settings file text. Blank lines and lines starting with "#" are skipped; "\r\n" and "\r"
+// line ends are accepted. Unknown keys, lines without "=", a bad or repeated seed: false with
+// *error "NAME:LINE: ..." (name is how the file is called in the message).
+bool ParseSettingsText(const std::string& text, const std::string& name, SettingsFileData* out,
+                       std::string* error);
+// Reads the settings file at path; false with *error set when it cannot be read or parsed.
+bool ReadSettingsFile(const std::string& path, SettingsFileData* out, std::string* error);

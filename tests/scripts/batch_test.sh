@@ -77,8 +77,8 @@ check "the seed is printed on stderr" grep -q "seed 4242" "$T/a.err"
 check "--quiet prints nothing" [ ! -s "$T/c.err" ]
 check "nothing on stdout" [ ! -s "$T/a.out" ]
 files=("Twice Info.txt" "Twice Population Data.txt" "Twice Population Data (CV).txt"
-       "Twice Individuals Rep 1.txt" "Twice Individuals Rep 2.txt")
-check "exactly the five files" [ "$(ls "$T/a/deeper" | wc -l)" -eq 5 ]
+       "Twice Individuals Rep 1.txt" "Twice Individuals Rep 2.txt" "Twice Settings.txt")
+check "exactly the six files" [ "$(ls "$T/a/deeper" | wc -l)" -eq 6 ]
 undated() { grep -av "Date and Time: " "$1"; }
 for f in "${files[@]}"; do
   check "$f written" [ -s "$T/a/deeper/$f" ]

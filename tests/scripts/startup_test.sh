@@ -52,10 +52,10 @@ run_headless() { # run_headless NAME
 # Waits for the program and gives its exit status.
 finish() { wait "$APP"; }
 
-files_of() { # files_of DIR NAME: the five output files of a two-replicate run
+files_of() { # files_of DIR NAME: the six output files of a two-replicate run
   local f
   for f in "Info.txt" "Population Data.txt" "Population Data (CV).txt" "Individuals Rep 1.txt" \
-           "Individuals Rep 2.txt"; do
+           "Individuals Rep 2.txt" "Settings.txt"; do
     check "$2: file \"$2 $f\" written beside the program" [ -s "$1/$2 $f" ]
   done
 }
@@ -78,7 +78,18 @@ for line in "Graphics: 0" "Start Number Of Vizuraz: 50" "Time to end simulations
   check "info file holds \"$line\"" grep -qxF "$line" <<<"$info"
 done
 check "the seed asked for is used and printed on standard output" grep -q '^Seed: 5 ' "$A/stdout"
-check "nothing written to the working folder" [ -z "$(ls "$T" | grep -v -e '^app' -e '^display$')" ]
+# The run records its settings and seed; vizuraz-batch repeats it from that file alone.
+check "the settings file holds the seed" grep -qx "seed=5" "$A/Startup Settings.txt"
+check "the settings file holds the typed values" \
+  bash -c 'grep -qx "fMutationRate=0.5" "$1" && grep -qx "nReplicates=2" "$1" && grep -qx "bGraphics=0" "$1"' _ \
+  "$A/Startup Settings.txt"
+"$BUILD/vizuraz-batch" --quiet --settings "$A/Startup Settings.txt" --out "$T/repeat" 2>"$T/repeat.err"
+check "vizuraz-batch repeats the desktop run ($(cat "$T/repeat.err"))" [ $? -eq 0 ]
+for f in "$A"/Startup*; do
+  check "the repeat writes \"${f##*/}\" again" \
+    cmp -s <(grep -av "Date and Time: " "$f") <(grep -av "Date and Time: " "$T/repeat/${f##*/}")
+done
+check "nothing written to the working folder" [ -z "$(ls "$T" | grep -v -e '^app' -e '^display$' -e '^repeat')" ]
 
 # 2. The same run on a German desktop: numbers keep the decimal point both ways.
 if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
