@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <unistd.h> // mkdtemp
 
 #include <algorithm> // std::find
 #include <cmath>
@@ -14,15 +13,9 @@
 #include <vector>
 
 #include "charts/charts.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-// A fresh empty folder for one test's files, ending in "/".
-std::string TempFolder() {
-    char tmpl[] = "/tmp/vizuraz-charts-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return dir ? std::string(dir) + "/" : std::string("/tmp/");
-}
 
 // Writes text to path as it is (no line-end translation).
 void WriteText(const std::string& path, const std::string& text) {
@@ -69,7 +62,8 @@ const std::vector<std::string> kColumns = {"Speed", "Red Color", "N", "rR", "unu
 double StraightN(int c, int, int s) { return kColumns[c] == "N" ? s * 10.0 : 0.5; }
 
 TEST(PopulationFile, ReadsColumnsReplicatesAndTimes) {
-    std::string dir = TempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     for (const char* eol : {"\r", "\n", "\r\n"}) {
         std::string path = dir + "Run Population Data.txt";
         WriteText(path, PopulationText(kColumns, 3, 4, 20, [](int c, int r, int s) { return c * 100 + r * 10 + s; }, eol));
@@ -101,7 +95,8 @@ TEST(PopulationFile, ReadsColumnsReplicatesAndTimes) {
 }
 
 TEST(PopulationFile, RefusesWhatIsNotPopulationData) {
-    std::string dir = TempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     struct Case {
         const char* name;
         std::string text; // "<none>": the file is not created
@@ -188,7 +183,8 @@ bool NearPixelIs(cairo_surface_t* img, double x, double y, int k) {
 }
 
 TEST(RunCharts, PngShowsAStraightLineWhereTheDataPutsIt) {
-    std::string dir = TempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     std::string path = dir + "Line Population Data.txt";
     WriteText(path, PopulationText(kColumns, 1, 11, 10, StraightN));
     PopulationData data;
@@ -259,7 +255,8 @@ bool WellFormedXml(const std::string& text, std::string& why) {
 }
 
 TEST(RunCharts, SvgIsWellFormedAndSized) {
-    std::string dir = TempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     PopulationData data;
     std::string error;
     std::string path = dir + "S Population Data.txt";
@@ -281,7 +278,8 @@ TEST(RunCharts, SvgIsWellFormedAndSized) {
 TEST(RunCharts, UnwritableFolderIsReported) {
     PopulationData data;
     std::string error;
-    std::string dir = TempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     WriteText(dir + "U Population Data.txt", PopulationText(kColumns, 1, 3, 10, StraightN));
     ASSERT_TRUE(ReadPopulationFile(dir + "U Population Data.txt", data, error)) << error;
     std::vector<std::string> written;

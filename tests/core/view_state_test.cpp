@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h> // mkdtemp
 
 #include "model/model.h"
 #include "output/output.h"

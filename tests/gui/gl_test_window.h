@@ -4,10 +4,7 @@
 #include <GL/freeglut.h>
 
 #include <array>
-#include <cstdio>   // std::snprintf
 #include <cstdlib>  // std::getenv
-#include <string>
-#include <unistd.h> // mkdtemp
 
 constexpr int kTestWindowSize = 256;
 
@@ -44,11 +41,4 @@ inline bool Near(const Pixel& a, const Pixel& b, int tolerance = 2) {
     for (int i = 0; i < 3; ++i)
         if (a[i] - b[i] > tolerance || b[i] - a[i] > tolerance) return false;
     return true;
-}
-
-// A fresh empty folder under /tmp, ending in "/".
-inline std::string MakeTempFolder() {
-    char pattern[] = "/tmp/vizuraz-tex-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) + "/" : std::string();
 }

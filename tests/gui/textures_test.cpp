@@ -9,6 +9,7 @@
 
 #include "output/output.h" // gTexFilePath
 #include "tests/gui/gl_test_window.h"
+#include "tests/support/temp_folder.h"
 #include "view/view_gl.h"
 #include "view/view_state.h" // gLetterWidth
 
@@ -71,7 +72,8 @@ TEST(TGAReader, TrueColourImagesBecomeRGBOrRGBAInFileRowOrder) {
         {"trailing bytes", MakeTGA(1, 1, 24, {10, 20, 30, 99, 99}), 1, 1, 24, {30, 20, 10}},
         {"widths above 255", Counting(300, 1, 24), 300, 1, 24, {}},
     };
-    std::string dir = MakeTempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     for (const Case& c : cases) {
         TextureImage fromMemory, fromFile;
         ASSERT_EQ(ParseTGA(c.file.data(), c.file.size(), &fromMemory), 1) << c.name;
@@ -122,7 +124,8 @@ TEST(TGAReader, MalformedFilesAreRefusedWithoutPixels) {
         // A header announcing 17 GB over a few bytes is refused before any allocation.
         {"huge announced size", MakeTGA(65535, 65535, 32, Bytes(64, 7))},
     };
-    std::string dir = MakeTempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     for (const Case& c : cases) {
         TextureImage im;
         im.Pixels = reinterpret_cast<unsigned char*>(&im); // must not be mistaken for a result
@@ -197,7 +200,8 @@ protected:
 };
 
 TEST_F(TextureUpload, LoadedPixelsReachOpenGLUnderTheGivenNumber) {
-    std::string dir = MakeTempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     SetTexFolder(dir);
     // A width of 3 makes RGB rows of 9 bytes, which a 4-byte row alignment would misread.
     WriteFile(dir + "rgb.tga", MakeTGA(3, 2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
@@ -251,7 +255,8 @@ TEST_F(TextureUpload, TheProgramsImagesAllLoadAsNumbersOneToThirteen) {
 
 TEST_F(TextureUpload, AFileThatFailsLeavesEveryOtherNumberInPlace) {
     // Each file in its own size, so that a texture in the wrong place would show.
-    std::string dir = MakeTempFolder();
+    TempFolder folder;
+    const std::string& dir = folder.Path;
     SetTexFolder(dir);
     for (unsigned k = 1; k <= kTextureCount; ++k) WriteFile(dir + kTextureFiles[k - 1], Counting(k, 1, 24));
     std::remove((dir + "texture7.tga").c_str());             // number 5 missing

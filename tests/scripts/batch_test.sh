@@ -3,15 +3,11 @@
 # files), the same seed giving the same files, and Ctrl-C leaving complete files (status 130).
 # Usage: bash tests/scripts/batch_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 BATCH=$(cd "$BUILD" && pwd)/vizuraz-batch
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
 
 # Help and version.
 "$BATCH" --help >"$T/help" 2>&1; rc=$?
@@ -79,7 +75,6 @@ check "nothing on stdout" [ ! -s "$T/a.out" ]
 files=("Twice Info.txt" "Twice Population Data.txt" "Twice Population Data (CV).txt"
        "Twice Individuals Rep 1.txt" "Twice Individuals Rep 2.txt" "Twice Settings.txt")
 check "exactly the six files" [ "$(ls "$T/a/deeper" | wc -l)" -eq 6 ]
-undated() { grep -av "Date and Time: " "$1"; }
 for f in "${files[@]}"; do
   check "$f written" [ -s "$T/a/deeper/$f" ]
   check "$f identical for one seed" cmp -s <(undated "$T/a/deeper/$f") <(undated "$T/b/deeper/$f")

@@ -3,16 +3,12 @@
 # without a display; the desktop program takes --seed.
 # Usage: bash tests/scripts/command_line_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 W=$T/work # the programs' current folder, which must stay empty
 mkdir "$W"
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
 
 programs=(vizuraz-batch vizuraz-plot)
 [ -x "$BUILD/vizuraz" ] && programs+=(vizuraz) # built only with the desktop layers

@@ -4,17 +4,12 @@
 # outright leaves population files that parse and individual files of whole lines.
 # Usage: bash tests/scripts/data_safety_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 BATCH=$(cd "$BUILD" && pwd)/vizuraz-batch
 PLOT=$(cd "$BUILD" && pwd)/vizuraz-plot
 T=$(mktemp -d)
 trap 'chmod -R u+w "$T"; rm -rf "$T"' EXIT
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
-lines() { tr '\r' '\n' < "$1"; }
 # Every line of an individual data file has the 41 tab-terminated fields, the last one included.
 whole_individuals() { # whole_individuals FILE
   [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\r' ] && [ "$(lines "$1" | awk -F'\t' 'NF != 42' | wc -l)" -eq 0 ]

@@ -3,14 +3,10 @@
 # status 0, every file complete and closed, the population file ending where the run stopped.
 # Usage: bash tests/scripts/escape_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 RUN=$BUILD/progress-run
 T=$(mktemp -d)
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
 
 # A display of our own: a key held down stays down for every program on its display.
 . tests/xvfb.sh

@@ -4,12 +4,11 @@
 # exercise blocks, crowding, mate choice, migration, the bottleneck and the three field sizes.
 # Usage: bash tests/scripts/full_scan_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 BATCH=$(cd "$BUILD" && pwd)/vizuraz-batch
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-undated() { grep -av "Date and Time: " "$1"; }
-fail=0
 runs=0
 while read -r seed args; do
   case "$seed" in ''|'#'*) continue ;; esac

@@ -5,13 +5,12 @@
 # (tests/golden/regenerate.sh) and say why in the commit.
 # Usage: bash tests/scripts/golden_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 BATCH=$(cd "$BUILD" && pwd)/vizuraz-batch
 GOLDEN=tests/golden
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-fail=0
-undated() { grep -av "Date and Time: " "$1"; }
 while read -r name seed args; do
   case "$name" in ''|'#'*) continue ;; esac
   # shellcheck disable=SC2086 # the settings are separate words

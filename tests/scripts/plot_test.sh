@@ -2,15 +2,11 @@
 # plot_test.sh: vizuraz-plot draws the charts of population data files and refuses other files.
 # Usage: bash tests/scripts/plot_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 PLOT=$BUILD/vizuraz-plot
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
 
 # A population data file as the program writes it: CR line ends, a tab before each line end.
 pop_file() { # pop_file PATH REPLICATES

@@ -4,16 +4,11 @@
 # a bad settings file is refused with its name and line, and nothing is written.
 # Usage: bash tests/scripts/settings_repeat_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 BATCH=$(cd "$BUILD" && pwd)/vizuraz-batch
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
-undated() { grep -av "Date and Time: " "$1"; }
 same_files() { # same_files DIR1 DIR2: the same file names and contents, date lines aside
   [ "$(ls "$1")" = "$(ls "$2")" ] || { echo "  files: $(ls "$1" | tr '\n' ,) vs $(ls "$2" | tr '\n' ,)"; return 1; }
   local f

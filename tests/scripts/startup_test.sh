@@ -3,17 +3,13 @@
 # keys under Xvfb, a headless run into the program's folder, also under a decimal-comma locale,
 # and Exit. Usage: bash tests/scripts/startup_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
 T=$(mktemp -d)
 . tests/xvfb.sh
 trap 'stop_xvfb; rm -rf "$T"' EXIT
 start_xvfb "$T/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 [ -x "$BUILD/vizuraz" ] || { echo "FAIL: $BUILD/vizuraz not built"; exit 1; }
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
 
 # Installs a copy of the program in a folder of its own, so its output lands there.
 install_app() { # install_app DIR
@@ -60,8 +56,6 @@ files_of() { # files_of DIR NAME: the six output files of a two-replicate run
   done
 }
 
-# Reads an output file with its carriage-return line ends turned into new lines.
-lines() { tr '\r' '\n' < "$1"; }
 
 # 1. A headless run with a seed asked for on the command line.
 A=$T/app1

@@ -1,10 +1,9 @@
 // run_fixture.cpp: start-up defaults with a fresh output folder, and readers of the output files.
 #include "tests/support/run_fixture.h"
 
-#include <cstdlib> // mkdtemp
 #include <cstring>
-#include <filesystem> // remove_all
 #include <fstream>
+#include <memory> // unique_ptr
 #include <sstream>
 
 #include "model/model.h"
@@ -22,12 +21,13 @@ std::string FreshRun() {
     gMasterClock = 0;
     gMasterClockInt = 0;
     gCStart = 0;
-    char dir[] = "/tmp/vizuraz-test-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return "";
-    std::string path = std::string(dir) + "/";
-    strcpy(gFilePath, path.c_str());
+    // The previous run's folder goes, the newest one at the program's end.
+    static std::unique_ptr<TempFolder> folder;
+    folder.reset();
+    folder = std::make_unique<TempFolder>();
+    strcpy(gFilePath, folder->Path.c_str());
     strcpy(gEndChar, "\r");
-    return path;
+    return folder->Path;
 }
 
 // The whole content of a file.
@@ -85,15 +85,4 @@ std::string ReadFileOrMissing(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// A new temporary folder, ending in "/" (the system's /tmp/ when none can be made).
-TempFolder::TempFolder() {
-    char tmpl[] = "/tmp/vizuraz-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    Path = dir ? std::string(dir) + "/" : std::string("/tmp/");
-}
-
-TempFolder::~TempFolder() {
-    if (Path != "/tmp/") std::filesystem::remove_all(Path);
 }

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 // Start-up tables and defaults, empty lists and run state, and a new temporary folder set as
-// gFilePath (returned, ending in "/").
+// gFilePath (returned, ending in "/"). The folder lasts until the next FreshRun or the end of
+// the test program.
 std::string FreshRun();
 // The whole content of a file ("" when it cannot be read).
 std::string ReadAll(const std::string& path);
@@ -13,12 +16,6 @@ std::string ReadAll(const std::string& path);
 // never compare equal to an empty one.
 std::string ReadFileOrMissing(const std::string& path);
 
-// A new temporary folder (Path ends in "/"), removed again when the object goes.
-struct TempFolder {
-    TempFolder();
-    ~TempFolder();
-    std::string Path;
-};
 // True when the file exists.
 bool Exists(const std::string& path);
 // Lines of text split at carriage returns (no empty piece after the last one).

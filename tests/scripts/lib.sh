@@ -1,0 +1,20 @@
+# lib.sh: helpers shared by the test scripts; source it (". tests/scripts/lib.sh") from the project root.
+
+# Set by check when a condition fails; a script ends with "exit $fail".
+fail=0
+
+# check DESCRIPTION COMMAND...: runs COMMAND; when it fails, reports DESCRIPTION and goes on.
+check() {
+  local what=$1; shift
+  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
+}
+
+# undated FILE: the file with the text of its date lines cut, every other byte as it is, so that
+# two runs can be compared byte for byte.
+# NOTE: output files end their lines with carriage returns, but a date line ends with the new
+# line of its calendar text; cutting whole \n-lines that hold a date would drop every setting
+# written between the two dates, and files that differ there would still compare equal.
+undated() { LC_ALL=C sed -E 's/(Date and Time: ).*/\1/' "$1"; }
+
+# lines FILE: an output file with its carriage-return line ends turned into new lines.
+lines() { tr '\r' '\n' < "$1"; }
