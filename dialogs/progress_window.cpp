@@ -2,6 +2,7 @@
 #include "dialogs/progress_window.h"
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h> // gdk_x11_window_get_xid: Escape counts only while this window has the focus
 #include <time.h> // clock_gettime
 
 #include <clocale> // setlocale
@@ -160,6 +161,9 @@ bool OpenProgressWindow() {
     ResetLiveSeries();
     ShowBars(ReplicateBarValue(), TimeBarValue());
     gtk_widget_show_all(gProgressWindow);
+    OpenKeys();
+    GdkWindow* gdkWindow = gtk_widget_get_window(gProgressWindow);
+    if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)) AddOurWindow(gdk_x11_window_get_xid(gdkWindow));
     gUpdateCalls = 0;
     gChartDirty = true;
     FlushProgressWindow();
@@ -196,6 +200,8 @@ void FlushProgressWindow() {
 // Takes the progress window down (nothing happens when it is not open).
 void CloseProgressWindow() {
     if (!gProgressWindow) return;
+    GdkWindow* gdkWindow = gtk_widget_get_window(gProgressWindow);
+    if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)) RemoveOurWindow(gdk_x11_window_get_xid(gdkWindow));
     gtk_widget_destroy(gProgressWindow);
     gProgressWindow = nullptr;
     if (gChartImage) cairo_surface_destroy(gChartImage);

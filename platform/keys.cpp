@@ -1,9 +1,11 @@
-// keys.cpp: held-key polling on a private X11 connection, and the headless run's Escape test.
+// keys.cpp: held-key polling on a private X11 connection, counted only while one of the program's own
+// windows has the input focus, and the headless run's Escape test.
 #include "platform/keys.h"
 
-#include <X11/Xlib.h> // XOpenDisplay, XQueryKeymap, XKeysymToKeycode
+#include <X11/Xlib.h> // XOpenDisplay, XQueryKeymap, XGetInputFocus, XQueryTree
 #include <time.h>     // clock_gettime
 
+#include <algorithm> // std::find
 #include <cstring>
 #include <vector>
 
@@ -14,6 +16,15 @@ Display* gKeyDisplay = nullptr; // our own connection, so GTK's and GLUT's event
 bool gKeyTried = false;         // an open failed once: do not retry on every poll
 char gKeyMap[32];               // held state of keycodes 0..255, one bit each, from the last read
 long long gKeyReadAtMs = -1000000; // monotonic time of the last read
+bool gFocusOurs = false;        // one of our windows had the focus at the last read
+
+std::vector<Window> gOurWindows; // windows registered by the view and the progress window
+// Our windows with their window-manager frames above them and any child windows below: the focus
+// or the pointer may rest on any of them. Rebuilt when the focus moves to a window not seen before.
+std::vector<Window> gOurFamily;
+Window gLastFocus = None;      // focus (or window under the pointer) at the last read
+bool gFamilyStale = true;      // registrations changed since gOurFamily was built
+
 // Keycodes already looked up: XKeysymToKeycode searches the whole keyboard map, far too slow
 // for a test after every simulation step.
 struct KnownKey {
@@ -37,6 +48,58 @@ long long NowMs() {
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
+
+// Adds w and every window below it to gOurFamily.
+void AddWithChildren(Window w) {
+    gOurFamily.push_back(w);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(gKeyDisplay, w, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; i++) AddWithChildren(children[i]);
+    if (children) XFree(children);
+}
+
+// Rebuilds gOurFamily from our registered windows.
+// NOTE: only our own windows are queried: asking about another program's window that has just
+// gone away would raise an X error, which ends the process.
+void BuildFamily() {
+    gOurFamily.clear();
+    for (Window w : gOurWindows) {
+        AddWithChildren(w);
+        Window at = w;
+        for (int depth = 0; depth < 16; depth++) { // frames of a window manager, up to the root
+            Window root, parent, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(gKeyDisplay, at, &root, &parent, &children, &count)) break;
+            if (children) XFree(children);
+            if (parent == None || parent == root) break;
+            gOurFamily.push_back(parent);
+            at = parent;
+        }
+    }
+    gFamilyStale = false;
+}
+
+// True when keys typed now go to one of our windows.
+// NOTE: with no window manager the focus is often "pointer root": keys then go to the window
+// under the pointer.
+bool FocusIsOurs() {
+    if (gOurWindows.empty()) return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(gKeyDisplay, &focus, &revert);
+    if (focus == PointerRoot || focus == None) {
+        Window root, child = None;
+        int rx, ry, wx, wy;
+        unsigned mask;
+        XQueryPointer(gKeyDisplay, DefaultRootWindow(gKeyDisplay), &root, &child, &rx, &ry, &wx, &wy, &mask);
+        focus = child;
+        if (focus == None) return false;
+    }
+    if (gFamilyStale || focus != gLastFocus) BuildFamily();
+    gLastFocus = focus;
+    return std::find(gOurFamily.begin(), gOurFamily.end(), focus) != gOurFamily.end();
+}
 } // namespace
 
 // Opens the key-polling connection to the X display if it is not open yet; false without one.
@@ -49,23 +112,46 @@ bool OpenKeys() {
     return gKeyDisplay != nullptr;
 }
 
-// Closes the key-polling connection and forgets the held keys.
+// Closes the key-polling connection and forgets the held keys and the registered windows.
 void CloseKeys() {
     if (gKeyDisplay) XCloseDisplay(gKeyDisplay);
     gKeyDisplay = nullptr;
     gKnownKeys.clear();
+    gOurWindows.clear();
+    gOurFamily.clear();
+    gFamilyStale = true;
+    gLastFocus = None;
+    gFocusOurs = false;
     gKeyTried = false;
     gKeyReadAtMs = -1000000;
     std::memset(gKeyMap, 0, sizeof gKeyMap);
 }
 
-// Reads which keys are held now from the X server (one round trip); false without a display.
+// Counts keys typed into window from now on.
+void AddOurWindow(Window window) {
+    if (window == None) return;
+    if (std::find(gOurWindows.begin(), gOurWindows.end(), window) == gOurWindows.end()) gOurWindows.push_back(window);
+    gFamilyStale = true;
+}
+
+// Stops counting keys typed into window.
+void RemoveOurWindow(Window window) {
+    gOurWindows.erase(std::remove(gOurWindows.begin(), gOurWindows.end(), window), gOurWindows.end());
+    gFamilyStale = true;
+}
+
+// Reads which keys are held now, and whether one of our windows has the focus.
 bool ReadKeyMap() {
     if (!OpenKeys()) return false;
     XQueryKeymap(gKeyDisplay, gKeyMap);
+    gFocusOurs = FocusIsOurs();
+    if (!gFocusOurs) std::memset(gKeyMap, 0, sizeof gKeyMap); // typed into another program
     gKeyReadAtMs = NowMs();
     return true;
 }
+
+// Says whether one of our windows had the input focus at the last ReadKeyMap.
+bool OurWindowFocused() { return gFocusOurs; }
 
 // Says whether sym was held at the last ReadKeyMap.
 bool KeyInMap(KeySym sym) {
@@ -75,7 +161,7 @@ bool KeyInMap(KeySym sym) {
     return (gKeyMap[code / 8] >> (code % 8)) & 1;
 }
 
-// Says whether sym is held right now; costs a round trip to the X server.
+// Says whether sym is held right now; costs two round trips to the X server.
 bool KeyHeld(KeySym sym) {
     return ReadKeyMap() && KeyInMap(sym);
 }

@@ -17,12 +17,11 @@ const KeySym kToggleSyms[kToggleKeys] = {XK_c, XK_w, XK_p, XK_t, XK_r, XK_o, XK_
 
 } // namespace
 
-// Reads the toggle keys and applies every held one, in table order.
+// Applies the toggle keys pressed since the last frame, from the keys CheckKeyboard2 read.
 void CheckKeyboard1() {
     bool held[kToggleKeys] = {};
-    if (ReadKeyMap())
-        for (int k = 0; k < kToggleKeys; k++) held[k] = KeyInMap(kToggleSyms[k]);
-    ApplyToggleKeys(held);
+    for (int k = 0; k < kToggleKeys; k++) held[k] = KeyInMap(kToggleSyms[k]);
+    PressToggleKeys(held);
 }
 
 // Reads Escape, the camera keys and the space bar, every frame.

@@ -1,5 +1,6 @@
 // graphics.cpp: the view window and its frame loop, where the viewed run takes its steps.
 #include <GL/freeglut.h>
+#include <GL/glx.h>   // glXGetCurrentDrawable: the X window behind the GLUT window
 #include <GL/glu.h>   // gluPerspective
 #include <sys/time.h> // gettimeofday
 
@@ -7,11 +8,13 @@
 
 #include "model/model.h"
 #include "output/output.h"
+#include "platform/keys.h"
 #include "view/view.h"
 #include "view/view_gl.h"
 
 namespace {
 int sWindow = 0;      // the view's GLUT window; per program
+Window sWindowXid = None; // the X window behind it, whose focus lets keys count
 bool sEnding = false; // the view is closing its window itself
 
 // The desktop closed the window: the run stops there, and its files are completed as with Escape.
@@ -34,6 +37,11 @@ void Graphics() {
     glutInitWindowSize(gScreenWidth, gScreenHeight);
     glutInitWindowPosition(0, 0);
     sWindow = glutCreateWindow("Vizuraz!");
+    // Keys count only while this window has the focus: typing into another program must not
+    // steer, pause or end the run.
+    OpenKeys();
+    sWindowXid = glXGetCurrentDrawable();
+    AddOurWindow(sWindowXid);
     LoadGLTextures();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -69,10 +77,7 @@ void display() {
     }
     glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode == 1 ? GL_LINE : GL_FILL);
     CheckKeyboard2();
-    if (gKeyCheck == 0) {
-        CheckKeyboard1();
-        gKeyCheck = 1;
-    }
+    CheckKeyboard1();
     if (gGraphLook == 1) {
         DoCamera2(5);
         SetCamera2();
@@ -95,8 +100,7 @@ void changeSize(int w, int h) {
     gluPerspective(45.0, double(float(w) / float(h)), 10.0, 5500.0);
 }
 
-// Shows the drawn frame and counts it; once a second the count becomes the frame rate and the
-// toggle keys are read again.
+// Shows the drawn frame and counts it; once a second the count becomes the frame rate.
 void SwapBuffers() {
     glutSwapBuffers();
     gFPScounter += 1;
@@ -107,13 +111,13 @@ void SwapBuffers() {
         gFPStimer = t;
         gFPS = gFPScounter;
         gFPScounter = 0;
-        gKeyCheck = 0;
     }
 }
 
 // Closes the view window, completes the output files and ends the process with status 0.
 void EndViewedProcess() {
     sEnding = true;
+    RemoveOurWindow(sWindowXid);
     glutDestroyWindow(sWindow);
     CloseFiles();
     exit(0);

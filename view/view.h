@@ -24,9 +24,11 @@ void SwapBuffers();
 // Camera, target mode and keys (camera.cpp)
 // ---------------------------------------------------------------------------
 
-// Reads the toggle keys (C, W, P, T, R, O, I, A, G) and applies every held one.
+// Applies the toggle keys (C, W, P, T, R, O, I, A, G) pressed since the last frame, once per press,
+// from the keys CheckKeyboard2 read.
 void CheckKeyboard1();
-// Reads Escape, the camera keys and the space bar, every frame.
+// Reads the keys (only those typed into our window count), then acts on Escape, the camera keys
+// and the space bar; every frame.
 void CheckKeyboard2();
 // Loads the camera's view transform.
 void SetCamera2();

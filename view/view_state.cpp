@@ -16,7 +16,6 @@ int gPolygonMode = 0;
 int gOverlay = 1;
 int gTargetMode = 0;
 int gPauseAction = 0;
-int gKeyCheck = 0;
 double gFPS = 0;
 double gFPStimer = 0;
 double gFPScounter = 0;
@@ -40,6 +39,8 @@ double gCameraOrientation = 0;
 double gLook[40];
 double gLetterWidth[127];
 int gEndScreenSeconds = 7;
+
+static bool gToggleWasHeld[kToggleKeys]; // toggle keys held at the last reading; per program
 
 const char* const kKillMessage = "S I M U L A T I O N    T E R M I N A T E D";
 const char* const kExitMessage = "S I M U L A T I O N    C O M P L E T E";
@@ -87,7 +88,7 @@ void SetViewDefaults() {
     gVibbetTarget = 1;
     gVibbetInfo = 0;
     gAlleleLook = 0;
-    gKeyCheck = 0;
+    for (bool& h : gToggleWasHeld) h = false;
     for (double& v : gLook) v = 0;
 }
 
@@ -144,7 +145,7 @@ void ApplyCameraKeys(const bool held[kCameraKeys]) {
     }
 }
 
-// Applies the held toggle keys once, all of them, in table order.
+// Applies the given toggle keys once, all of them, in table order.
 void ApplyToggleKeys(const bool held[kToggleKeys]) {
     if (held[kKeySlow]) gSlowCamera = !gSlowCamera;
     if (held[kKeyWire]) gPolygonMode = !gPolygonMode;
@@ -167,6 +168,17 @@ void ApplyToggleKeys(const bool held[kToggleKeys]) {
     }
     if (held[kKeyAlleles]) gAlleleLook = !gAlleleLook;
     if (held[kKeyScene]) gGraphLook = !gGraphLook;
+}
+
+// Applies each toggle key once per press, on the reading where it goes from up to down.
+// NOTE: a switch read while held would flip again and again; a user expects one flip per press.
+void PressToggleKeys(const bool held[kToggleKeys]) {
+    bool pressed[kToggleKeys];
+    for (int k = 0; k < kToggleKeys; k++) {
+        pressed[k] = held[k] && !gToggleWasHeld[k];
+        gToggleWasHeld[k] = held[k];
+    }
+    ApplyToggleKeys(pressed);
 }
 
 // Moves the camera steps smoothing steps towards its goal and derives its tilt and orientation.

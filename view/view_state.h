@@ -15,7 +15,6 @@ extern int gPolygonMode;  // 0 filled polygons, 1 wireframe
 extern int gOverlay;      // 1 draw the head-up text
 extern int gTargetMode;   // 1 crosshair shown and the space bar acts
 extern int gPauseAction;  // 1 paused: frames take no simulation step
-extern int gKeyCheck;     // 0 the toggle keys are read in this frame; back to 0 once a second
 extern double gFPS;        // frames of the last measuring period of at least a second
 extern double gFPStimer;   // wall-clock seconds at which the current period began
 extern double gFPScounter; // frames counted in the current period
@@ -69,8 +68,11 @@ enum ToggleKey { kKeySlow, kKeyWire, kKeyPause, kKeyTarget, kKeyAim, kKeyOverlay
 
 // Applies the held camera keys once (tilt, height, turn, forward and back).
 void ApplyCameraKeys(const bool held[kCameraKeys]);
-// Applies the held toggle keys once, all of them, in table order.
-void ApplyToggleKeys(const bool held[kToggleKeys]);
+// Applies the given toggle keys once, all of them, in table order.
+void ApplyToggleKeys(const bool pressed[kToggleKeys]);
+// Applies each toggle key once per press, on the reading where it goes from up to down, however
+// long it is then held; held is the state read this frame.
+void PressToggleKeys(const bool held[kToggleKeys]);
 // The heading one whole degree further (delta +1) or back (-1); stays within -359..359.
 double TurnedAngle(double angle, int delta);
 // Moves the camera steps smoothing steps towards its goal and derives its tilt and orientation.

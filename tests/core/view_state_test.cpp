@@ -156,6 +156,28 @@ TEST_F(ViewStateTest, ToggleKeysFollowTheirTable) {
     EXPECT_EQ(gGraphLook, 0);
 }
 
+TEST_F(ViewStateTest, ASwitchFlipsOncePerPressHoweverLongItIsHeld) {
+    // Readings of A, one per frame: a 90-frame hold, a gap, a one-frame tap, a hold while P is tapped.
+    std::string frames = std::string(90, 'A') + "..." + "A" + "." + "AAAAA";
+    std::string pFrames = std::string(90, '.') + "..." + "." + "." + ".P.P.";
+    std::vector<int> allele, pause;
+    for (size_t f = 0; f < frames.size(); f++) {
+        bool held[kToggleKeys] = {};
+        held[kKeyAlleles] = frames[f] == 'A';
+        held[kKeyPause] = pFrames[f] == 'P';
+        PressToggleKeys(held);
+        allele.push_back(gAlleleLook);
+        pause.push_back(gPauseAction);
+    }
+    EXPECT_EQ(allele[0], 1);
+    EXPECT_EQ(allele[89], 1) << "a long hold flipped the switch again";
+    EXPECT_EQ(allele[93], 0) << "a one-frame tap is a press";
+    EXPECT_EQ(allele.back(), 1);
+    // Another key pressed and released during a hold does not count as a new press of the held one.
+    EXPECT_EQ(pause.back(), 0);
+    EXPECT_EQ(pause[pause.size() - 4], 1);
+}
+
 TEST_F(ViewStateTest, OverlayLinesStandAtTheirPlaces) {
     auto ys = [](const std::vector<OverlayLine>& lines) {
         std::vector<int> v;

@@ -26,6 +26,7 @@
 #include "model/model.h"
 #include "output/output.h"
 #include "view/view.h"
+#include "tests/gui/other_program.h"
 
 namespace {
 
@@ -184,9 +185,17 @@ void Xdotool(const std::string& args) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
-// Holds a toggle key until its effect shows, then lets go before it can be read a second time.
-// NOTE: toggle keys are read once a second, so a shorter tap may be missed and a longer hold
-// toggles again.
+// Gives the view window the keyboard focus, as a click on it would.
+void FocusView() { Xdotool("search --sync --onlyvisible --name '^Vizuraz!$' windowfocus --sync"); }
+
+// Holds key for the given seconds, then lets go.
+void Hold(const char* key, double seconds) {
+    Xdotool(std::string("keydown ") + key);
+    usleep(static_cast<useconds_t>(seconds * 1e6));
+    Xdotool(std::string("keyup ") + key);
+}
+
+// Holds a toggle key until its effect shows, then lets go.
 bool HoldUntil(const char* key, const std::function<bool()>& effect) {
     Xdotool(std::string("keydown ") + key);
     bool seen = WaitUntil(effect, 4.0);
@@ -232,7 +241,7 @@ class ViewTest : public ::testing::Test {
 protected:
     // A key left down would stay down for every later program on this display.
     void TearDown() override {
-        std::system("xdotool keyup p keyup t keyup g keyup o keyup space keyup Up keyup Escape");
+        std::system("xdotool keyup p keyup t keyup g keyup o keyup a keyup space keyup Up keyup Escape");
         if (sDisplay) XCloseDisplay(sDisplay);
         sDisplay = nullptr;
     }
@@ -293,6 +302,7 @@ TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
     const std::string& dir = folder.Path;
     pid_t pid = StartViewedRun(s, dir);
     ASSERT_TRUE(WaitUntil([] { return Count(Grab(), kTopLines, IsWhite) > 100; }, 20)) << "no overlay";
+    FocusView();
     usleep(500000);
 
     // P pauses: the clock line stops changing, and stays stopped after the key is let go.
@@ -337,6 +347,36 @@ TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
     EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
     EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Population Data.txt"), "<missing>");
     EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Individuals Rep 1.txt").find("Killed_By_Predator"), std::string::npos);
+}
+
+TEST_F(ViewTest, SwitchesActOncePerPressAndOnlyWhileTheViewHasTheFocus) {
+    RunSettings s = {2000, 10, 1, 50, 1000, 17};
+    TempFolder folder;
+    pid_t pid = StartViewedRun(s, folder.Path);
+    ASSERT_TRUE(WaitUntil([] { return Count(Grab(), kTopLines, IsWhite) > 100; }, 20)) << "no overlay";
+
+    // Typed into another program, P does not pause and Escape does not end the run.
+    {
+        OtherProgram xterm;
+        ASSERT_TRUE(xterm.Focus());
+        Hold("p", 0.5);
+        Hold("Escape", 0.5);
+        EXPECT_FALSE(ClockStands()) << "P typed into the xterm paused the view";
+        EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "Escape typed into the xterm ended the view";
+    }
+
+    // A long hold switches once: each 1.5 s hold of P flips the pause exactly once.
+    FocusView();
+    for (int press = 1; press <= 4; press++) {
+        Hold("p", 1.5);
+        usleep(300000);
+        EXPECT_EQ(ClockStands(), press % 2 == 1) << "after hold " << press;
+    }
+    Xdotool("keydown Escape");
+    int status = WaitFor(pid, 30);
+    Xdotool("keyup Escape");
+    ASSERT_TRUE(WIFEXITED(status)) << "Escape did not end the view";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ViewTest, ClosingTheWindowCompletesTheFiles) {

@@ -21,6 +21,17 @@ RP=$!
 # Let it run into replicate 1 (its individual file fills as Vizuraz die), then hold Escape.
 for i in $(seq 100); do [ -s "$T/out/Esc Individuals Rep 1.txt" ] && break; sleep 0.1; done
 sleep 1
+# Escape typed into another program (an xterm holding the focus) does not stop the run.
+xterm -title other-program -geometry 30x10+830+0 2>/dev/null &
+XP=$!
+for i in $(seq 50); do
+  xdotool search --sync --onlyvisible --name '^other-program$' windowfocus --sync 2>/dev/null && break; sleep 0.1
+done
+xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
+kill $XP; wait $XP 2>/dev/null
+check "Escape typed into another program left the run going" kill -0 $RP
+# With the progress window focused, Escape stops it.
+xdotool search --sync --onlyvisible --name '^Vizuraz: headless run$' windowfocus --sync
 check "the run was still going when Escape was pressed" kill -0 $RP
 xdotool keydown Escape
 for i in $(seq 200); do kill -0 $RP 2>/dev/null || break; sleep 0.05; done
