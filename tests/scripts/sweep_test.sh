@@ -5,17 +5,12 @@
 # run does not stop the others; table.csv reads with Python's defaults.
 # Usage: bash tests/scripts/sweep_test.sh BUILD_DIR (from the project root).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated
 BUILD=$(cd "${1:?build directory}" && pwd)
 SWEEP=$BUILD/vizuraz-sweep
 BATCH=$BUILD/vizuraz-batch
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
-undated() { grep -av "Date and Time: " "$1"; }
 same_runs() { # same_runs DIR1 DIR2: the same run folders, file for file, date lines aside
   local a=$1 b=$2 d f
   [ "$(cd "$a" && ls -d run-*)" = "$(cd "$b" && ls -d run-*)" ] || { echo "  run folders differ"; return 1; }
