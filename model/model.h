@@ -265,5 +265,20 @@ void BottleneckEvent();
 int TakeAStep(int tx, int ty, Vibbet& v);
 void KillVibbet(Vibbet& v, int index);
 
+// ---------------------------------------------------------------------------
+// Random generator (random_state.cpp)
+// ---------------------------------------------------------------------------
+
+constexpr int kRandomStateBytes = 128; // rand()'s whole state: degree 31 and its position
+
+// Seeds rand() with seed on a state buffer of ours: the same draws as srand(seed).
+void SeedRandomGenerator(unsigned seed);
+// Copies the generator's whole state, its position included, into out.
+void CopyRandomState(unsigned char out[kRandomStateBytes]);
+// True when state is one CopyRandomState can have made (a file may hold anything).
+bool RandomStateValid(const unsigned char state[kRandomStateBytes]);
+// Makes a valid state the generator's: the next draws are those that followed its copy.
+void RestoreRandomState(const unsigned char state[kRandomStateBytes]);
+
 // Returns the trait row whose State slot is code, or -1 (genetics.cpp).
 int TraitRowOfCode(int code);
