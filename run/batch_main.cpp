@@ -108,16 +108,28 @@ bool MakeFolders(const std::string& dir) {
     return true;
 }
 
-// Stores one setting of a known key; the reason when a switch's value is not 1 or 0, else "".
-// where names the setting in the message: the argument, or the file, its line and the setting.
-std::string ApplySetting(const std::string& key, const std::string& value, const std::string& where,
-                         BatchSettings& s) {
+// Why a setting was refused; a usage error also points to --help.
+struct Refusal {
+    std::string why; // empty when the setting was taken
+    bool usage;      // a malformed argument rather than a bad value
+};
+
+// Stores one setting of a known key, or says why it is refused: a switch's value not 1 or 0, or
+// a number the settings window would not keep as typed. where names the setting in a message
+// about a switch: the argument, or the file, its line and the setting; file is "FILE:LINE: " for
+// a setting from a settings file, else "".
+// NOTE: the window cuts "200x" to 200 and clears "abc" as they are typed; taken from a command
+// line, such a value is a typing mistake that would silently change the experiment.
+Refusal ApplySetting(const std::string& key, const std::string& value, const std::string& where,
+                     const std::string& file, BatchSettings& s) {
     int kind = SettingKindOf(key.c_str());
     if (kind != kCheckBox && kind != kRadioEven) {
+        if (!EntryKeepsText(key.c_str(), value.c_str()))
+            return {file + "Invalid number for " + key + ": \"" + value + "\"", false};
         s.text[key] = value;
-        return "";
+        return {"", false};
     }
-    if (value != "0" && value != "1") return "a switch takes 1 or 0: " + where;
+    if (value != "0" && value != "1") return {"a switch takes 1 or 0: " + where, true};
     int on = value == "1";
     if (key == "bBlocksEven" || key == "bBlocksRandom") {
         bool even = (key == "bBlocksEven") == (on != 0);
@@ -126,16 +138,16 @@ std::string ApplySetting(const std::string& key, const std::string& value, const
     } else {
         s.active[key] = on;
     }
-    return "";
+    return {"", false};
 }
 
-// Applies one KEY=VALUE argument; the reason when it is not a valid one, else "".
-std::string ApplyArgument(const std::string& arg, BatchSettings& s) {
+// Applies one KEY=VALUE argument, or says why it is refused.
+Refusal ApplyArgument(const std::string& arg, BatchSettings& s) {
     size_t eq = arg.find('=');
-    if (eq == std::string::npos || eq == 0) return "not an option or KEY=VALUE: " + arg;
+    if (eq == std::string::npos || eq == 0) return {"not an option or KEY=VALUE: " + arg, true};
     std::string key = arg.substr(0, eq);
-    if (SettingKindOf(key.c_str()) < 0) return "unknown settings key: " + key;
-    return ApplySetting(key, arg.substr(eq + 1), arg, s);
+    if (SettingKindOf(key.c_str()) < 0) return {"unknown settings key: " + key, true};
+    return ApplySetting(key, arg.substr(eq + 1), arg, "", s);
 }
 
 // Applies a settings file: its settings, and its seed unless --seed was given; the reason when
@@ -145,9 +157,9 @@ std::string ApplySettingsFile(const std::string& path, BatchSettings& s) {
     std::string error;
     if (!ReadSettingsFile(path, &data, &error)) return error;
     for (const SettingsFileEntry& e : data.entries) {
-        std::string where = path + ":" + std::to_string(e.line) + ": " + e.key + "=" + e.value;
-        std::string why = ApplySetting(e.key, e.value, where, s);
-        if (!why.empty()) return why;
+        std::string file = path + ":" + std::to_string(e.line) + ": ";
+        Refusal r = ApplySetting(e.key, e.value, file + e.key + "=" + e.value, file, s);
+        if (!r.why.empty()) return r.why;
     }
     if (data.hasSeed && !gSeedRequested) {
         gRunSeed = data.seed;
@@ -202,8 +214,11 @@ int main(int argc, char** argv) {
         }
     }
     for (const std::string& a : assignments) {
-        std::string why = ApplyArgument(a, settings);
-        if (!why.empty()) return UsageError(app, why);
+        Refusal r = ApplyArgument(a, settings);
+        if (r.why.empty()) continue;
+        if (r.usage) return UsageError(app, r.why);
+        fprintf(stderr, "vizuraz-batch: %s\n", r.why.c_str());
+        return 2;
     }
 
     const char* message = nullptr;

@@ -44,6 +44,7 @@ const double kOutputPrints[] = {1, 5, 10, 50, 100};
 const char* const kNoFilename = "No filename given!";
 const char* const kFilenameLong = "Filename too long - 30 character limit.";
 const char* const kFilenameSlash = "Filename cannot contain '/'.";
+const char* const kFilenameControl = "Filename cannot contain control characters.";
 const char* const kSimEndRange = "Invalid Simulation End parameter (1 or 10-2000; must be a multiple of 10).";
 const char* const kSimEndMultiple =
     "Invalid Simulation End parameter (Must be 1 or a multiple of 10 between 10-2000).";
@@ -167,6 +168,10 @@ const char* CheckFilename(const SettingsSource& src) {
     if (n > 30) return kFilenameLong;
     // A "/" would put the files outside the output folder, or nowhere.
     if (strchr(name, '/') != nullptr) return kFilenameSlash;
+    // A line break or tab in a file name breaks the lines of the info file and confuses every
+    // tool that lists the files.
+    for (const char* c = name; *c != '\0'; c++)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) return kFilenameControl;
     memcpy(gFile, name, n + 1);
     return nullptr;
 }
@@ -293,6 +298,27 @@ int InitialActive(const char* key) {
     const SettingRow* row = FindRow(key);
     if (row == nullptr || row->kind != kCheckBox) NoSuchKey(key);
     return *row->intGlobal != 0;
+}
+
+// Characters at the start of text that an entry of kind keeps as its number: what strtol (integer
+// entries) or strtod (real entries) reads, leading white space included; 0 when the text does not
+// start with a number. Other kinds keep their whole text.
+size_t NumericPrefixLength(int kind, const char* text) {
+    char* end = nullptr;
+    if (kind == kIntegerEntry)
+        strtol(text, &end, 10);
+    else if (kind == kFineRealEntry || kind == kCoarseRealEntry)
+        strtod(text, &end);
+    else
+        return strlen(text);
+    return static_cast<size_t>(end - text);
+}
+
+// True when the entry of key keeps text exactly as given: wholly a number of the entry's kind,
+// or empty (which reads as 0). Text entries and switches keep anything.
+bool EntryKeepsText(const char* key, const char* text) {
+    int kind = SettingKindOf(key);
+    return NumericPrefixLength(kind, text) == strlen(text);
 }
 
 // Integer value of an entry's text: strtol base 10; out-of-range texts saturate.

@@ -33,6 +33,15 @@ int InitialActive(const char* key);
 // Kind of the widget of key, or -1 when the key is unknown.
 int SettingKindOf(const char* key);
 
+// Characters at the start of text that an entry of kind keeps as its number while the user types:
+// what strtol base 10 (integer entries) or strtod (real entries) reads, leading white space
+// included; 0 when the text does not start with a number. Other kinds keep their whole text.
+size_t NumericPrefixLength(int kind, const char* text);
+// True when the entry of key would keep text exactly as given: wholly a number of the entry's
+// kind, or empty (which reads as 0 and meets the row's range check). A value that is not would be
+// cut by the window, so taken from a command line or a file it is a typing mistake.
+bool EntryKeepsText(const char* key, const char* text);
+
 // Integer value of an entry's text: strtol base 10, 0 when it does not start with a number.
 long read_n(const char* text);
 // Real value of an entry's text: strtod, 0 when it does not start with a number.

@@ -332,9 +332,7 @@ gboolean window_deleted(GtkWidget* widget, GdkEvent* /*event*/, gpointer data) {
 void integer_entry_changed(GtkEditable* entry, gpointer data) {
     g_signal_handlers_block_by_func(entry, reinterpret_cast<gpointer>(integer_entry_changed), data);
     const char* text = gtk_entry_get_text(GTK_ENTRY(entry));
-    char* end = nullptr;
-    strtol(text, &end, 10);
-    CutToNumber(entry, end - text, false);
+    CutToNumber(entry, static_cast<long>(NumericPrefixLength(kIntegerEntry, text)), false);
     g_signal_handlers_unblock_by_func(entry, reinterpret_cast<gpointer>(integer_entry_changed), data);
 }
 
@@ -343,9 +341,7 @@ void integer_entry_changed(GtkEditable* entry, gpointer data) {
 void real_entry_changed(GtkEditable* entry, gpointer data) {
     g_signal_handlers_block_by_func(entry, reinterpret_cast<gpointer>(real_entry_changed), data);
     const char* text = gtk_entry_get_text(GTK_ENTRY(entry));
-    char* end = nullptr;
-    strtod(text, &end);
-    CutToNumber(entry, end - text, true);
+    CutToNumber(entry, static_cast<long>(NumericPrefixLength(kFineRealEntry, text)), true);
     g_signal_handlers_unblock_by_func(entry, reinterpret_cast<gpointer>(real_entry_changed), data);
 }
 

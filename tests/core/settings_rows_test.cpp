@@ -83,6 +83,8 @@ const std::string kBottlePercent = "Invalid Bottleneck Percent parameter (1-99).
 const std::string kCrossover = "Invalid Crossover Events parameter (0-10).";
 const std::string kBlocks = "Bad number of blocks given. Limit entry to between 1 and (0.00007 * length * width)].";
 
+const std::string kControl = "Filename cannot contain control characters.";
+
 struct Case {
     std::vector<std::string> edits;
     std::string message; // "" when the settings pass
@@ -96,6 +98,8 @@ TEST(SettingsRows, EveryMessageAndBoundary) {
         {{"sFilename=" + thirty}, ""},
         {{"sFilename=" + thirty + "a"}, "Filename too long - 30 character limit."},
         {{"sFilename=runs/a"}, "Filename cannot contain '/'."},
+        {{"sFilename=a\nb"}, kControl}, {{"sFilename=a\tb"}, kControl}, {{"sFilename=end\r"}, kControl},
+        {{"sFilename=\x7f"}, kControl}, {{"sFilename=Été 1 ~!"}, ""},
         {{"nVizuraz=9"}, kVibbets}, {{"nVizuraz=10"}, ""}, {{"nVizuraz=500"}, ""}, {{"nVizuraz=501"}, kVibbets},
         {{"nVizuraz="}, kVibbets}, {{"nVizuraz=abc"}, kVibbets}, {{"nVizuraz=12abc"}, ""},
         {{"fSimEnd=1"}, ""}, {{"fSimEnd=5"}, kSimRange}, {{"fSimEnd=105"}, kSimMultiple},
@@ -225,6 +229,39 @@ TEST(SettingsRows, InitialTextsFollowTheGlobals) {
     EXPECT_EQ(read_n("  12a"), 12);
     EXPECT_EQ(read_d("0.5x"), 0.5);
     EXPECT_EQ(read_d(""), 0.0);
+}
+
+// What the window's live filter keeps: a value from a command line or a file is taken only when
+// the filter would keep it whole, so the two cannot disagree.
+TEST(SettingsRows, EntryKeepsOnlyWholeNumbersOfItsKind) {
+    struct Text {
+        const char* key;
+        const char* text;
+        bool kept;
+    };
+    const Text cases[] = {
+        // Integer entries read what strtol reads.
+        {"nVizuraz", "200", true}, {"nVizuraz", "-3", true}, {"nVizuraz", " 12", true},
+        {"nVizuraz", "", true}, // empty reads as 0; its row's range decides
+        {"nVizuraz", "200x", false}, {"nVizuraz", "abc", false}, {"nVizuraz", "12 ", false},
+        {"nVizuraz", "12.5", false}, {"nVizuraz", "1e3", false}, {"nVizuraz", "-", false},
+        {"nVizuraz", " ", false}, {"nVizuraz", "0x10", false},
+        {"nVizuraz", "99999999999999999999", true}, // a number, refused later by its range
+        {"nSTRLarge", "3 0", false},
+        // Real entries read what strtod reads, the rows read as integers included.
+        {"fMutationRate", "0.1", true}, {"fMutationRate", "1e-05", true}, {"fMutationRate", ".5", true},
+        {"fMutationRate", "abc", false}, {"fMutationRate", "0.1.2", false}, {"fMutationRate", "0,5", false},
+        {"fMutationRate", ".", false}, {"fMutationRate", "nan", true}, {"fSimEnd", "inf", true},
+        {"fSimEnd", "100s", false}, {"fSimEnd", "", true},
+        {"nOutputPrint", "10.0", true}, {"nCrossoverEvents", "3.5", true}, {"nCrossoverEvents", "3x", false},
+        // Text entries and switches are not numbers.
+        {"sFilename", "200x", true}, {"bGraphics", "yes", true},
+    };
+    for (const Text& c : cases) EXPECT_EQ(EntryKeepsText(c.key, c.text), c.kept) << c.key << "=\"" << c.text << "\"";
+    // The window cuts to the same prefix.
+    EXPECT_EQ(NumericPrefixLength(kIntegerEntry, " 12.5x"), 3u);
+    EXPECT_EQ(NumericPrefixLength(kFineRealEntry, " 12.5x"), 5u);
+    EXPECT_EQ(NumericPrefixLength(kCoarseRealEntry, "a1"), 0u);
 }
 
 TEST(SettingsRowsDeath, UnknownKeyIsAnInternalError) {

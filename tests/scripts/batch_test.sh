@@ -38,6 +38,14 @@ bad "--out: empty folder" --out ""
 bad "No filename given!" sFilename=
 bad "Filename too long - 30 character limit." sFilename=abcdefghijabcdefghijabcdefghijk
 bad "Filename cannot contain '/'." sFilename=../escape
+bad "Filename cannot contain control characters." sFilename=$'a\nb'
+# Numbers the settings window would cut or clear are typing mistakes, refused as given.
+bad 'vizuraz-batch: Invalid number for fMutationRate: "abc"' fMutationRate=abc
+bad 'vizuraz-batch: Invalid number for nVizuraz: "200x"' nVizuraz=200x
+bad 'Invalid number for nReplicates: "2.5"' nReplicates=2.5
+bad 'Invalid number for fSimEnd: "100 "' "fSimEnd=100 "
+bad 'Invalid number for nSTRLarge: "-"' nSTRLarge=-
+bad "Bad number of vibbets given (10-500)." nVizuraz= # empty reads as 0, as in the window
 bad "Bad number of vibbets given (10-500)." nVizuraz=4294967496
 bad "Invalid Simulation End parameter (1 or 10-2000; must be a multiple of 10)." fSimEnd=nan
 bad "Invalid Simulation End parameter (Must be 1 or a multiple of 10 between 10-2000)." fSimEnd=105

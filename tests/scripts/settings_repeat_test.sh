@@ -63,6 +63,7 @@ bad "$T/bad.txt:1: not a KEY=VALUE line" 'nVizuraz\n'
 bad "$T/bad.txt:3: bad seed" 'nVizuraz=50\n\nseed=abc\n'
 bad "$T/bad.txt:1: bMateRed=yes" 'bMateRed=yes\n'
 bad "Bad number of vibbets given (10-500)." 'nVizuraz=5\n'
+bad "$T/bad.txt:2: Invalid number for fMutationRate: \"0.1x\"" 'nVizuraz=50\nfMutationRate=0.1x\n'
 rm -rf "$T/badout"
 "$BATCH" --quiet --settings "$T/missing.txt" --out "$T/badout" >/dev/null 2>"$T/err"; rc=$?
 check "a missing settings file -> status 2 (got $rc)" [ $rc -eq 2 ]
