@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
     }
     printf("wrote %s: %d array tasks of up to %d runs\n", script.c_str(), SlurmTasks(exp, k), k);
     if (!submit && !wait) return 0;
+    fflush(stdout); // our lines before sbatch's
     int rc = Submit(script, Words(extraSbatch), wait);
     if (rc != 0 && !wait) {
         fprintf(stderr, "vizuraz-sweep: sbatch failed (status %d)\n", rc);
