@@ -33,6 +33,11 @@ bool CheckRunSettings(SweepRun& run, const std::vector<std::string>& varied, std
     for (const auto& [key, value] : run.Settings) {
         int kind = SettingKindOf(key.c_str());
         if (kind != kCheckBox && kind != kRadioEven) {
+            // The same refusal as vizuraz-batch's: 100.5 for a whole-number entry would be cut.
+            if (!EntryKeepsText(key.c_str(), value.c_str())) {
+                *error = "Invalid number for " + key + ": \"" + value + "\"";
+                return false;
+            }
             e.text[key] = value;
         } else if (key == "bBlocksEven" || key == "bBlocksRandom") {
             // The two radio buttons are one choice: either key sets both.

@@ -90,6 +90,7 @@ TEST(Experiment, BadFilesAreRefusedWithFileKeyAndReason) {
          "e.toml: run 2 (nVizuraz=5000): Bad number of vibbets given (10-500)."},
         {"seed = 1\n[settings]\nfSimEnd = 15\n", "e.toml: run 1 (sFilename=e fSimEnd=15): Invalid Simulation End"},
         {"seed = 1\n[vary]\na = [1, 2\n", "e.toml:3:"},
+        {"seed = 1\n[vary]\nnVizuraz = [100, 100.5]\n", "run 2 (nVizuraz=100.5): Invalid number for nVizuraz: \"100.5\""},
         {"seed = 1\nrepetitions = 1000\n[vary]\nnVizuraz = [10,11,12,13,14,15,16,17,18,19,20]\n"
          "fSimEnd = [10,20,30,40,50,60,70,80,90,100]\nnOutputStep = [10,20,30,40,50,60,70,80,90,100]\n",
          "more than 1000000 runs"},
