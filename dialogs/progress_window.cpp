@@ -228,6 +228,11 @@ std::string ProgressBarText(ProgressBar bar) {
 // Number of points of the live chart's population curve for the replicate in progress.
 int LiveChartPoints() { return LiveSeriesPoints(); }
 
+// The headless run's Escape test, after every step: asks the run to stop while Escape is held.
+void CheckKeyboard3() {
+    if (KeyHeldCached(XK_Escape)) RequestStop();
+}
+
 // Runs the whole headless run with the progress window shown and Escape polled.
 // NOTE: without a display the run still goes on, with no window and no Escape key.
 void NoGraphicsWithProgress() {

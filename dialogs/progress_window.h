@@ -5,6 +5,8 @@
 
 // Runs the whole headless run with the progress window shown and Escape polled.
 void NoGraphicsWithProgress();
+// The headless run's Escape test, after every step: asks the run to stop while Escape is held.
+void CheckKeyboard3();
 
 // The replicate bar's value: replicates completed before the current one (of gReplicates).
 int ReplicateBarValue();

@@ -43,6 +43,7 @@ static double Now() {
 
 // Empties the store and makes room for every output time the settings can reach.
 void ClearPopulationStore() {
+    gCStart = gCEnd = 0;
     sLastSlotWritten = -1;
     for (int& reached : gSlotReached) reached = -1;
     sLastSave = Now();

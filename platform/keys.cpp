@@ -1,5 +1,5 @@
 // keys.cpp: held-key polling on a private X11 connection, counted only while one of the program's own
-// windows has the input focus, and the headless run's Escape test.
+// windows has the input focus.
 #include "platform/keys.h"
 
 #include <X11/Xlib.h> // XOpenDisplay, XQueryKeymap, XGetInputFocus, XQueryTree
@@ -8,8 +8,6 @@
 #include <algorithm> // std::find
 #include <cstring>
 #include <vector>
-
-#include "model/model.h"
 
 namespace {
 Display* gKeyDisplay = nullptr; // our own connection, so GTK's and GLUT's event queues are untouched
@@ -172,9 +170,4 @@ bool KeyHeldCached(KeySym sym) {
     long long now = NowMs();
     if (now - gKeyReadAtMs >= kKeyRefreshMs || now < gKeyReadAtMs) ReadKeyMap();
     return KeyInMap(sym);
-}
-
-// Headless run: ends the run (gExitFlag = 2) when Escape is held.
-void CheckKeyboard3() {
-    if (KeyHeldCached(XK_Escape)) gExitFlag = 2;
 }

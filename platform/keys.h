@@ -1,5 +1,5 @@
 // keys.h: held-key polling on a private X11 connection, counted only while one of the program's own
-// windows has the input focus, and the headless run's Escape test.
+// windows has the input focus.
 #pragma once
 
 #include <X11/X.h>      // KeySym, Window
@@ -26,6 +26,3 @@ bool KeyHeld(KeySym sym);
 // NOTE: cheap enough to call after every simulation step; a tap shorter than the period may be missed.
 bool KeyHeldCached(KeySym sym);
 constexpr int kKeyRefreshMs = 10;
-
-// Headless run: ends the run (gExitFlag = 2) when Escape is held.
-void CheckKeyboard3();

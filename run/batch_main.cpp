@@ -53,7 +53,10 @@ struct Progress {
 };
 
 // Ctrl-C: ask the run to stop after the current step, as Escape does.
-void OnInterrupt(int) { sInterrupted = 1; }
+void OnInterrupt(int) {
+    sInterrupted = 1;
+    RequestStop();
+}
 
 // Entry text of key for the validation.
 const char* TextOf(const char* key, void* ctx) {
@@ -85,11 +88,6 @@ void ShowProgress(void* ctx) {
     p.lastShown = now;
     p.lastPercent = percent;
     fprintf(stderr, "\rvizuraz-batch: replicate %d of %d, %3d%%", gReplicateCounter, gReplicates, percent);
-}
-
-// Ends the run after this step when Ctrl-C was pressed.
-void StopOnInterrupt(void*) {
-    if (sInterrupted) gExitFlag = 2;
 }
 
 // Creates dir and its parents when missing; false with errno set when it cannot.
@@ -263,7 +261,7 @@ int main(int argc, char** argv) {
 
     Progress progress;
     progress.show = !quiet && isatty(STDERR_FILENO);
-    HeadlessHooks hooks{ShowProgress, StopOnInterrupt, &progress};
+    HeadlessHooks hooks{ShowProgress, nullptr, &progress};
     SetFiles();
     OutputSettingsFile(gRunSeed);
     NoGraphics(hooks);

@@ -1,14 +1,57 @@
-// driver.cpp: replicates and the step, shared by the viewed and the headless run.
+// driver.cpp: the run's state, and the replicates and the step shared by the viewed and the
+// headless run.
 #include "run/run.h"
 
 #include "model/model.h"
 #include "output/output.h"
 
+#include <csignal> // sig_atomic_t
 #include <cmath>   // std::trunc
 #include <cstdlib> // rand
 
 // Hooks of the headless run in progress; null in a viewed run.
 static const HeadlessHooks* sHeadlessHooks = nullptr;
+
+// A stop was asked for and has not yet taken effect; per program.
+// NOTE: signal handlers ask too, so this is all a request may touch.
+static volatile sig_atomic_t sStopRequested = 0;
+// The run ended because it was asked to stop; per run.
+static bool sStopped = false;
+
+// Starts a run: replicate 1 is due, and nothing of an earlier run in this program is left to
+// make it differ from the same run in a fresh program.
+// NOTE: a request that came before the run (Ctrl-C while the files were being opened) is kept,
+// so that it stops this run instead of being forgotten.
+void BeginRun() {
+    // A stopped run leaves its abandoned replicate behind; its survivors get no rows.
+    gVizuraz.clear();
+    KillResourceList();
+    KillBlockList();
+    gAverageColor1 = gAverageColor2 = gAverageColor3 = 0; // mate choice compares with the last pass
+    gReplicateCounter = 1;
+    gExitFlag = kReplicateDue;
+    sStopped = false;
+}
+
+// Where the run stands now.
+RunState CurrentRunState() { return static_cast<RunState>(gExitFlag); }
+
+// Asks the run to stop after the step in progress.
+void RequestStop() { sStopRequested = 1; }
+
+// Makes a stop that was asked for take effect; true when one was asked for.
+bool TakeStopRequest() {
+    if (!sStopRequested) return false;
+    sStopRequested = 0;
+    if (gExitFlag != kRunOver) {
+        gExitFlag = kRunOver;
+        sStopped = true;
+    }
+    return true;
+}
+
+// True when the run, or the last one, ended because it was asked to stop.
+bool RunStopped() { return sStopped; }
 
 // True when a population data or CV file is wanted.
 static bool PopulationFileOn() { return gFileOut[0] != 0 || gFileOut[1] != 0; }
@@ -17,7 +60,7 @@ static bool PopulationFileOn() { return gFileOut[0] != 0 || gFileOut[1] != 0; }
 // NOTE: the order matters: blocks overwrite ground tiles, and resources and founders go
 // only on open ground.
 void StartReplicate() {
-    gExitFlag = 0;
+    gExitFlag = kReplicateRunning;
     ClearWorld();
     SetGenes();
     TileWorld();
@@ -55,10 +98,10 @@ static void EndReplicate(bool headless) {
         KillBlockList();
     }
     if (last) {
-        gExitFlag = 2;
+        gExitFlag = kRunOver;
     } else {
         gReplicateCounter++;
-        gExitFlag = 1;
+        gExitFlag = kReplicateDue;
     }
 }
 
@@ -78,6 +121,7 @@ void CheckOutputTime(bool headless) {
 
 // Runs every replicate back to back with no view; returns when the run is over.
 void NoGraphics(const HeadlessHooks& hooks) {
+    BeginRun();
     sHeadlessHooks = &hooks;
     do {
         StartReplicate();
@@ -85,7 +129,20 @@ void NoGraphics(const HeadlessHooks& hooks) {
             StepSimulation();
             CheckOutputTime(true);
             if (hooks.stopTest != nullptr) hooks.stopTest(hooks.ctx);
-        } while (gExitFlag <= 0);
-    } while (gExitFlag != 2);
+            TakeStopRequest();
+        } while (gExitFlag == kReplicateRunning);
+    } while (gExitFlag != kRunOver);
     sHeadlessHooks = nullptr;
+}
+
+// One frame's share of the viewed run: the due replicate, then one step unless paused.
+// NOTE: the output check follows only a step. A paused frame repeating it would record the
+// same output time again with its rates zeroed; the set-up's own clock-0 row needs no check.
+bool AdvanceViewedRun(bool paused) {
+    bool setUp = gExitFlag == kReplicateDue;
+    if (setUp) StartReplicate();
+    if (paused) return setUp;
+    StepSimulation();
+    CheckOutputTime(false);
+    return setUp;
 }

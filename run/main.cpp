@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
     if (gGTKAnswer != 1) return 0; // Exit: no files are created, earlier ones stay as they are
     SetFiles();
     OutputSettingsFile(gRunSeed);
+    // Both runs return when they are over, however they ended; the files are completed here.
     if (gGraphics != 0)
-        Graphics(); // ends the process itself once the view exists
+        Graphics();
     else
         NoGraphicsWithProgress();
     CloseFiles();

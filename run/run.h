@@ -1,10 +1,38 @@
-// run.h: the run driver shared by the viewed and the headless run.
+// run.h: the run driver shared by the viewed and the headless run, and the run's state.
 #pragma once
+
+// ---------------------------------------------------------------------------
+// The run's state (driver.cpp)
+// ---------------------------------------------------------------------------
+
+// Where a run stands: the value gExitFlag holds. Only the driver moves it from one to another.
+enum RunState {
+    kReplicateRunning = 0, // the current replicate takes steps
+    kReplicateDue = 1,     // the next replicate is set up before the next step
+    kRunOver = 2,          // no more steps: the last replicate ended, or the run was stopped
+};
+
+// Starts a run: replicate 1 is due. A stop asked for before this still stops the run.
+void BeginRun();
+// Where the run stands now.
+RunState CurrentRunState();
+// Asks the run to stop after the step in progress: the replicate in progress is abandoned (its
+// survivors get no rows) and the files keep what was recorded. Safe in a signal handler.
+void RequestStop();
+// Makes a stop that was asked for take effect: the run is over. True when one was asked for.
+// The loops call it after every step; nothing else ends a run early.
+bool TakeStopRequest();
+// True when the run, or the last one, ended because it was asked to stop.
+bool RunStopped();
+
+// ---------------------------------------------------------------------------
+// Replicates and the step (driver.cpp)
+// ---------------------------------------------------------------------------
 
 // What the headless loop calls besides the simulation. Either hook may be null.
 struct HeadlessHooks {
     void (*progress)(void* ctx);  // after every clock advance (progress display)
-    void (*stopTest)(void* ctx);  // after every step; sets gExitFlag to 2 to end the run
+    void (*stopTest)(void* ctx);  // after every step; calls RequestStop to end the run
     void* ctx;                    // handed back to both hooks
 };
 
@@ -18,3 +46,6 @@ void StepSimulation();
 void CheckOutputTime(bool headless);
 // Runs every replicate back to back with no view; returns when the run is over.
 void NoGraphics(const HeadlessHooks& hooks);
+// One frame's share of the viewed run: sets up the replicate that is due, then, unless paused,
+// takes one step and checks the output time. True when it set up a replicate.
+bool AdvanceViewedRun(bool paused);

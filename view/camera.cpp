@@ -5,6 +5,7 @@
 
 #include "model/model.h"
 #include "platform/keys.h"
+#include "run/run.h" // RequestStop
 #include "view/view.h"
 #include "view/view_gl.h"
 
@@ -29,8 +30,8 @@ void CheckKeyboard1() {
 void CheckKeyboard2() {
     if (!ReadKeyMap()) return;
     if (KeyInMap(XK_Escape)) {
-        RenderKillOverlay();
-        EndViewedProcess();
+        RequestStop(); // the frame then shows the termination screen and closes the view
+        return;
     }
     if (gSlowCamera == 1) gSlowCameraCount++;
     if (gSlowCamera == 0 || gSlowCameraCount == 10) {

@@ -4,44 +4,58 @@
 #include <GL/glu.h>   // gluPerspective
 #include <sys/time.h> // gettimeofday
 
-#include <cstdlib> // exit
-
 #include "model/model.h"
-#include "output/output.h"
 #include "platform/keys.h"
+#include "run/run.h"
 #include "view/view.h"
 #include "view/view_gl.h"
 
 namespace {
-int sWindow = 0;      // the view's GLUT window; per program
-Window sWindowXid = None; // the X window behind it, whose focus lets keys count
-bool sEnding = false; // the view is closing its window itself
+int sWindow = 0;          // the view's GLUT window; per run
+Window sWindowXid = None; // the X window behind it, whose focus lets keys count; per run
+bool sEnding = false;     // the window is going: no more frames; per run
 
 // The desktop closed the window: the run stops there, and its files are completed as with Escape.
-// NOTE: without this GLUT would end the process at once and the population files would be lost.
+// NOTE: GLUT then leaves its loop; without that option it would end the process at once and the
+// population files would be lost.
 void OnWindowClosed() {
     if (sEnding) return;
     sEnding = true;
-    CloseFiles();
-    exit(0);
+    RemoveOurWindow(sWindowXid);
+    RequestStop();
+}
+
+// Closes the view window and leaves the frame loop, so that Graphics returns.
+void CloseView() {
+    sEnding = true;
+    RemoveOurWindow(sWindowXid);
+    glutDestroyWindow(sWindow);
+    glutLeaveMainLoop();
 }
 } // namespace
 
-// Opens the view window and runs the viewed run; never returns (the process ends in a frame).
+// Opens the view window and runs the viewed run in it; returns when the run is over and the
+// window is closed. The caller completes the files.
 void Graphics() {
     static char programName[] = "Vizuraz";
     static char* argv[] = {programName, nullptr};
     int argc = 1;
-    glutInit(&argc, argv);
+    // NOTE: GLUT starts afresh after each loop, so a second run in one process opens its own window.
+    if (glutGet(GLUT_INIT_STATE) == 0) glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(gScreenWidth, gScreenHeight);
     glutInitWindowPosition(0, 0);
     sWindow = glutCreateWindow("Vizuraz!");
+    sEnding = false;
     // Keys count only while this window has the focus: typing into another program must not
     // steer, pause or end the run.
     OpenKeys();
     sWindowXid = glXGetCurrentDrawable();
     AddOurWindow(sWindowXid);
+    // A run after another in this program starts with the camera, switches and frame rate of a
+    // fresh one: a run stopped while paused must not leave the next one paused.
+    SetViewDefaults();
+    gFPS = gFPStimer = gFPScounter = 0;
     LoadGLTextures();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -55,28 +69,38 @@ void Graphics() {
     glutDisplayFunc(display);
     glutIdleFunc(display);
     glutReshapeFunc(changeSize);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutCloseFunc(OnWindowClosed);
     Draw_Init();
-    gExitFlag = 1;
+    BeginRun();
     gGraphLook = 1;
     glutMainLoop();
-    exit(0); // the loop only returns if the window was closed from outside
+    TakeStopRequest(); // the window closed from outside, or a stop came in the last frame
 }
 
 // One frame: the simulation's step, then keys, camera, scene, overlay and the buffer swap.
+// NOTE: the frame that ends the run, by itself or by a stop, shows its end screen, closes the
+// window and draws nothing more.
 void display() {
+    if (sEnding) return; // the loop is being left: no frame without a window
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    AdvanceViewedRun();
-    if (gExitFlag == 2) {
+    if (AdvanceViewedRun(gPauseAction != 0))
+        for (double& v : gLook) v = 0; // the looked-at Vibbet belongs to the replicate before
+    if (CurrentRunState() == kRunOver) {
         KillVibbetList();
         KillResourceList();
         KillBlockList();
         RenderExitOverlay();
-        EndViewedProcess();
+        CloseView();
+        return;
     }
     glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode == 1 ? GL_LINE : GL_FILL);
     CheckKeyboard2();
+    if (TakeStopRequest()) {
+        RenderKillOverlay();
+        CloseView();
+        return;
+    }
     CheckKeyboard1();
     if (gGraphLook == 1) {
         DoCamera2(5);
@@ -112,13 +136,4 @@ void SwapBuffers() {
         gFPS = gFPScounter;
         gFPScounter = 0;
     }
-}
-
-// Closes the view window, completes the output files and ends the process with status 0.
-void EndViewedProcess() {
-    sEnding = true;
-    RemoveOurWindow(sWindowXid);
-    glutDestroyWindow(sWindow);
-    CloseFiles();
-    exit(0);
 }

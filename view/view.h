@@ -9,7 +9,8 @@ struct Vibbet;
 // Window and frame loop (graphics.cpp)
 // ---------------------------------------------------------------------------
 
-// Opens the view window and runs the viewed run; never returns (the process ends in a frame).
+// Opens the view window and runs the viewed run in it; returns when the run is over and the
+// window is closed. The caller completes the files.
 void Graphics();
 // One frame: the simulation's step, then keys, camera, scene, overlay and the buffer swap.
 void display();
@@ -17,8 +18,6 @@ void display();
 void changeSize(int w, int h);
 // Shows the drawn frame and counts it towards the frame rate.
 void SwapBuffers();
-// Closes the view window, completes the output files and ends the process with status 0.
-[[noreturn]] void EndViewedProcess();
 
 // ---------------------------------------------------------------------------
 // Camera, target mode and keys (camera.cpp)
@@ -27,8 +26,8 @@ void SwapBuffers();
 // Applies the toggle keys (C, W, P, T, R, O, I, A, G) pressed since the last frame, once per press,
 // from the keys CheckKeyboard2 read.
 void CheckKeyboard1();
-// Reads the keys (only those typed into our window count), then acts on Escape, the camera keys
-// and the space bar; every frame.
+// Reads the keys (only those typed into our window count), then acts on Escape (which asks the
+// run to stop), the camera keys and the space bar; every frame.
 void CheckKeyboard2();
 // Loads the camera's view transform.
 void SetCamera2();

@@ -1,5 +1,5 @@
-// view_state.cpp: the view's plain state, the frame's share of the run, camera arithmetic and the
-// overlay's layout; knows nothing of GL.
+// view_state.cpp: the view's plain state, camera arithmetic and the overlay's layout; knows
+// nothing of GL.
 #include "view/view_state.h"
 
 #include <cmath>   // std::sin, std::cos, std::atan, std::atan2, std::trunc, std::fmod, std::sqrt, NAN
@@ -7,7 +7,6 @@
 #include <cstdio>  // vsnprintf
 
 #include "model/model.h"
-#include "run/run.h"
 
 int gScreenWidth = 800;
 int gScreenHeight = 600;
@@ -99,20 +98,6 @@ void SetLetterWidths() {
         double w = ch < 32 ? 0.0 : kGlyphWidth[ch - 32];
         gLetterWidth[ch] = (w + 2.0) / 10.25;
     }
-}
-
-// Sets up a replicate when one is due, then takes one step unless paused.
-// NOTE: the output check follows only a step. A paused frame repeating it would record the
-// same output time again with its rates zeroed; the set-up's own clock-0 row needs no check.
-bool AdvanceViewedRun() {
-    if (gExitFlag != 0) {
-        StartReplicate();
-        for (double& v : gLook) v = 0;
-    }
-    if (gPauseAction != 0) return false;
-    StepSimulation();
-    CheckOutputTime(false);
-    return true;
 }
 
 // The heading one whole degree further or back: truncated, remainder with the dividend's sign.

@@ -1,4 +1,4 @@
-// view_state.h: the view's plain state, the frame's share of the run and the overlay's layout (no GL here).
+// view_state.h: the view's plain state, camera arithmetic and the overlay's layout (no GL here).
 #pragma once
 
 #include <string>
@@ -46,14 +46,6 @@ extern int gEndScreenSeconds; // how long the end-of-run screens stay up; 7 (tes
 void SetViewDefaults();
 // The overlay font's advance widths, filled once at start-up.
 void SetLetterWidths();
-
-// ---------------------------------------------------------------------------
-// The frame's share of the run
-// ---------------------------------------------------------------------------
-
-// Sets up a replicate when one is due, then takes one step unless paused and checks the
-// output time after a step; returns true when the frame took a step.
-bool AdvanceViewedRun();
 
 // ---------------------------------------------------------------------------
 // Camera motion and keys (plain arithmetic, no drawing)

@@ -1,5 +1,6 @@
 // driver_test.cpp: the run driver: rows at every output time, resupply at whole clock units,
-// events at their step, the end of a replicate for both callers, and stopping a run.
+// events at their step, the end of a replicate for both callers, stopping a run, and runs one
+// after another in one program.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,7 +63,7 @@ void Progress(void* ctx) {
 
 void StopTest(void* ctx) {
     Seen& s = *static_cast<Seen*>(ctx);
-    if (gReplicateCounter == s.stopInReplicate && gMasterClockInt == s.stopAtStep) gExitFlag = 2;
+    if (gReplicateCounter == s.stopInReplicate && gMasterClockInt == s.stopAtStep) RequestStop();
 }
 
 // Runs the headless loop with recording hooks.
@@ -228,6 +229,60 @@ TEST(Driver, StopTestAbandonsTheReplicateAfterItsStepAndKeepsWhatWasRecorded) {
     EXPECT_NE(n1[2], "0");
     EXPECT_EQ(n2, (std::vector<std::string>{"N", "", ""}));
     EXPECT_EQ(n3, n2);
+}
+
+// Where two texts first differ, for a readable failure.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) i++;
+    return "at byte " + std::to_string(i) + ": \"" + a.substr(i, 60) + "\" vs \"" + b.substr(i, 60) + "\"";
+}
+
+// Files of one headless run with the given stem and seed, dates cut; the settings are those of
+// the run before, as when the settings window comes back after a run.
+std::vector<std::string> RunNamed(const std::string& dir, const char* stem, unsigned seed) {
+    snprintf(gFile, sizeof gFile, "%s", stem);
+    InitGlobals(); // the field grid, should the files of the run before have released it
+    SetFiles();
+    srand(seed);
+    NoGraphics(HeadlessHooks{nullptr, nullptr, nullptr});
+    CloseFiles();
+    std::vector<std::string> files;
+    for (const char* suffix : {" Population Data.txt", " Population Data (CV).txt", " Individuals Rep 1.txt",
+                               " Individuals Rep 2.txt", " Info.txt"}) {
+        std::string text = ReadFileOrMissing(dir + stem + suffix);
+        for (size_t at = text.find("Date and Time: "); at != std::string::npos; at = text.find("Date and Time: ", at + 1))
+            text.erase(at, text.find('\n', at) - at);
+        files.push_back(text);
+    }
+    return files;
+}
+
+TEST(Driver, ARunAfterAnotherInOneProgramWritesWhatAFreshProgramWrites) {
+    std::string dir = SmallRun(17);
+    gStopTime = 10;
+    gReplicates = 2;
+    gMateColor1 = 1; // mate choice and migrants: more of the model in play
+    gMigrationSwitch = 1;
+    gMigrantTime = 5;
+    std::vector<std::string> first = RunNamed(dir, "First", 99);
+    // A different run in between, stopped by a request made before it began (Ctrl-C while the
+    // files were opened): after its first step, leaving its replicate abandoned.
+    gStopTime = 20;
+    RequestStop();
+    RunNamed(dir, "Between", 5);
+    EXPECT_TRUE(RunStopped());
+    EXPECT_EQ(gMasterClockInt, 1);
+    EXPECT_FALSE(gVizuraz.empty());
+    gStopTime = 10;
+    std::vector<std::string> again = RunNamed(dir, "Again", 99);
+    EXPECT_FALSE(RunStopped());
+    EXPECT_EQ(CurrentRunState(), kRunOver);
+    for (size_t f = 0; f < first.size(); f++) {
+        EXPECT_NE(first[f], "<missing>") << f;
+        EXPECT_TRUE(again[f] == first[f]) << "file " << f << " differs in the second run "
+                                          << FirstDifference(again[f], first[f]);
+    }
 }
 
 } // namespace

@@ -342,28 +342,28 @@ std::vector<std::string> RunAndCollect(bool viewed) {
     if (!viewed) {
         NoGraphics(HeadlessHooks{nullptr, nullptr, nullptr});
     } else {
-        gExitFlag = 1;
+        BeginRun();
         int pauseLeft = 0, lastPausedAt = -1;
         for (int frame = 0; frame < 100000; frame++) {
             // Pause for three frames at each set-up and whenever the clock stands on an output time.
-            if (gExitFlag != 0) {
+            if (CurrentRunState() == kReplicateDue) {
                 pauseLeft = 3;
                 lastPausedAt = -1;
             } else if (pauseLeft == 0 && gMasterClockInt % 100 == 0 && gMasterClockInt != lastPausedAt) {
                 pauseLeft = 3;
                 lastPausedAt = gMasterClockInt;
             }
-            gPauseAction = pauseLeft > 0 ? 1 : 0;
+            bool paused = pauseLeft > 0;
             if (pauseLeft > 0) pauseLeft--;
-            AdvanceViewedRun();
-            if (gExitFlag == 2) {
+            AdvanceViewedRun(paused);
+            if (CurrentRunState() == kRunOver) {
                 KillVibbetList();
                 KillResourceList();
                 KillBlockList();
                 break;
             }
         }
-        EXPECT_EQ(gExitFlag, 2);
+        EXPECT_EQ(CurrentRunState(), kRunOver);
     }
     CloseFiles();
     std::vector<std::string> files;

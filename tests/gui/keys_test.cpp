@@ -8,8 +8,9 @@
 #include <cstdlib> // std::system
 #include <string>
 
-#include "model/model.h"
+#include "dialogs/progress_window.h" // CheckKeyboard3
 #include "platform/keys.h"
+#include "run/run.h"
 #include "tests/gui/other_program.h"
 
 namespace {
@@ -68,10 +69,10 @@ TEST_F(KeysTest, KeysTypedIntoAnotherProgramDoNotCount) {
     Xdotool("keydown Escape");
     EXPECT_FALSE(KeyHeld(XK_Escape));
     EXPECT_FALSE(OurWindowFocused());
-    gExitFlag = 0;
+    BeginRun();
     auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200)) CheckKeyboard3();
-    EXPECT_EQ(gExitFlag, 0) << "Escape typed into another program ended the run";
+    EXPECT_FALSE(TakeStopRequest()) << "Escape typed into another program ended the run";
     // The same key, still held, counts as soon as our window has the focus again.
     FocusOurs();
     EXPECT_TRUE(KeyHeld(XK_Escape));
@@ -103,14 +104,21 @@ TEST_F(KeysTest, KeysTypedIntoAnotherProgramDoNotCount) {
 }
 
 TEST_F(KeysTest, EscapeHeldEndsTheHeadlessRun) {
-    gExitFlag = 0;
+    BeginRun();
     for (int i = 0; i < 1000; ++i) CheckKeyboard3();
-    EXPECT_EQ(gExitFlag, 0);
+    EXPECT_FALSE(TakeStopRequest());
+    EXPECT_EQ(CurrentRunState(), kReplicateDue);
     Xdotool("keydown Escape");
     // The cached state is refreshed within a few milliseconds of steps.
     auto start = std::chrono::steady_clock::now();
-    while (gExitFlag == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) CheckKeyboard3();
-    EXPECT_EQ(gExitFlag, 2);
+    bool stopped = false;
+    while (!stopped && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+        CheckKeyboard3();
+        stopped = TakeStopRequest();
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(CurrentRunState(), kRunOver);
+    EXPECT_TRUE(RunStopped());
     Xdotool("keyup Escape");
 }
 
@@ -122,9 +130,9 @@ TEST(KeysWithoutDisplay, NothingIsHeldAndNothingCrashes) {
     EXPECT_FALSE(OpenKeys());
     EXPECT_FALSE(KeyHeld(XK_Escape));
     EXPECT_FALSE(KeyHeldCached(XK_Escape));
-    gExitFlag = 0;
+    BeginRun();
     CheckKeyboard3();
-    EXPECT_EQ(gExitFlag, 0);
+    EXPECT_FALSE(TakeStopRequest());
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     CloseKeys();
 }

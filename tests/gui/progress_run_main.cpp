@@ -13,7 +13,7 @@
 #include "dialogs/progress_window.h"
 #include "model/model.h"
 #include "output/output.h"
-#include "platform/keys.h"
+#include "platform/keys.h" // OpenKeys
 #include "run/run.h"
 #include "settings/settings.h"
 

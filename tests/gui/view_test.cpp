@@ -60,8 +60,9 @@ std::string TextureFolder() {
     return "resources/";
 }
 
-// Starts a viewed run in a child process, as the desktop program does after its settings window.
-pid_t StartViewedRun(const RunSettings& s, const std::string& dir) {
+// Starts viewed runs in a child process, one after another, as the desktop program does after
+// its settings window: the files of run k have the stem "Simk".
+pid_t StartViewedRun(const RunSettings& s, const std::string& dir, int runs = 1) {
     fflush(stdout);
     fflush(stderr);
     pid_t pid = fork();
@@ -76,10 +77,18 @@ pid_t StartViewedRun(const RunSettings& s, const std::string& dir) {
     snprintf(gFilePath, sizeof gFilePath, "%s", dir.c_str());
     snprintf(gTexFilePath, sizeof gTexFilePath, "%s", TextureFolder().c_str());
     gEndScreenSeconds = 2; // long enough to photograph, short enough for a test
-    SetFiles();
-    srand(s.seed);
-    Graphics();
-    _exit(3); // not reached: the view ends the process
+    bool incomplete = false;
+    for (int run = 1; run <= runs; run++) {
+        snprintf(gFile, sizeof gFile, "Sim%d", run);
+        InitGlobals(); // the field grid, should the files of the run before have released it
+        SetFiles();
+        srand(s.seed);
+        Graphics();
+        // As the desktop program does after its run: the files are completed once the view is gone.
+        CloseFiles();
+        incomplete = incomplete || OutputFilesIncomplete();
+    }
+    _exit(incomplete ? 1 : 0);
 }
 
 // Waits up to seconds for the child; its wait status, or -1 after killing it.
@@ -247,11 +256,12 @@ protected:
     }
 };
 
-TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
+// A second run in the same program opens its own window and writes what a fresh program writes.
+TEST_F(ViewTest, RunsEndByThemselvesAndWriteWhatTheRunnerWrites) {
     RunSettings s = {1, 1, 2, 50, 1000, 4321};
     TempFolder folder;
     const std::string& dir = folder.Path;
-    pid_t pid = StartViewedRun(s, dir);
+    pid_t pid = StartViewedRun(s, dir, 2);
     auto start = std::chrono::steady_clock::now();
     bool tookFirst = false, sawComplete = false;
     int status = WaitFor(pid, 120, [&] {
@@ -276,7 +286,7 @@ TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
             Save(shot, "view-complete.png");
         }
     });
-    ASSERT_TRUE(WIFEXITED(status)) << "the view did not end by itself";
+    ASSERT_TRUE(WIFEXITED(status)) << "the views did not end by themselves";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(tookFirst);
     EXPECT_TRUE(sawComplete);
@@ -286,14 +296,17 @@ TEST_F(ViewTest, RunEndsByItselfAndWritesWhatTheRunnerWrites) {
     std::string cmd = ExeDir() + "/vizuraz-batch --quiet --seed 4321 --out " + batchDir +
                       " fSimEnd=1 nOutputStep=1 nReplicates=2 nVizuraz=50 nLength=1000 nWidth=1000";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    for (const char* name : {"Sim1 Population Data.txt", "Sim1 Population Data (CV).txt",
-                             "Sim1 Individuals Rep 1.txt", "Sim1 Individuals Rep 2.txt"}) {
-        std::string viewed = ReadFileOrMissing(dir + name);
-        EXPECT_NE(viewed, "<missing>") << name;
-        EXPECT_TRUE(viewed == ReadFileOrMissing(batchDir + name)) << name << " differs from the runner's";
+    for (const char* stem : {"Sim1", "Sim2"}) {
+        for (const char* suffix : {" Population Data.txt", " Population Data (CV).txt", " Individuals Rep 1.txt",
+                                   " Individuals Rep 2.txt"}) {
+            std::string viewed = ReadFileOrMissing(dir + stem + suffix);
+            EXPECT_NE(viewed, "<missing>") << stem << suffix;
+            EXPECT_TRUE(viewed == ReadFileOrMissing(batchDir + "Sim1" + suffix))
+                << stem << suffix << " differs from the runner's";
+        }
+        EXPECT_NE(ReadFileOrMissing(dir + stem + " Individuals Rep 1.txt").find("End_of_Sim"), std::string::npos);
+        EXPECT_NE(ReadFileOrMissing(dir + stem + " Info.txt").find("Stop Date and Time: "), std::string::npos);
     }
-    EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Individuals Rep 1.txt").find("End_of_Sim"), std::string::npos);
-    EXPECT_NE(ReadFileOrMissing(dir + "Sim1 Info.txt").find("Stop Date and Time: "), std::string::npos);
 }
 
 TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {

@@ -45,6 +45,17 @@ run_headless() { # run_headless NAME
   xdotool key space Return
 }
 
+# The same settings for a short viewed run of one replicate: Graphics Enabled stays on.
+run_viewed() { # run_viewed NAME
+  retype "$1"
+  xdotool key Down; retype 50      # Number of Vizuraz
+  xdotool key Down; retype 1       # Simulation End
+  xdotool key Down                 # Mutation Rate
+  xdotool key Down; retype 1       # Number of Replicates
+  xdotool key Up Up Up Up Up Up    # up to Graphics Enabled
+  xdotool key Return
+}
+
 # Waits for the program and gives its exit status.
 finish() { wait "$APP"; }
 
@@ -81,7 +92,7 @@ check "the settings file holds the typed values" \
 check "vizuraz-batch repeats the desktop run ($(cat "$T/repeat.err"))" [ $? -eq 0 ]
 for f in "$A"/Startup*; do
   check "the repeat writes \"${f##*/}\" again" \
-    cmp -s <(grep -av "Date and Time: " "$f") <(grep -av "Date and Time: " "$T/repeat/${f##*/}")
+    cmp -s <(undated "$f") <(undated "$T/repeat/${f##*/}")
 done
 check "nothing written to the working folder" [ -z "$(ls "$T" | grep -v -e '^app' -e '^display$' -e '^repeat')" ]
 
@@ -104,7 +115,21 @@ check "under ${LOC[*]} the population data has decimal points" grep -qE '[0-9]\.
 check "under ${LOC[*]} the population data has no decimal commas" \
   bash -c '! grep -qE "[0-9],[0-9]" "$1" "$2"' _ "$B/Komma Population Data.txt" "$B/Komma Individuals Rep 1.txt"
 
-# 3. Exit Program: status 0 and no files. The button is the window's bottom-right cell.
+# 3. A viewed run: the view ends by itself after its completion screen, and the program completes
+# the files before it ends.
+V=$T/appv
+install_app "$V"
+start_app "$V" -- --seed 8
+run_viewed Viewed
+check "the view window opened" bash -c 'timeout 20 xdotool search --sync --name "^Vizuraz!\$" >/dev/null'
+finish; rc=$?
+check "viewed run exits with status 0 (got $rc; $(head -c 300 "$V/stderr"))" [ $rc -eq 0 ]
+check "the info file says the run was viewed" grep -qxF "Graphics: 1" <(lines "$V/Viewed Info.txt")
+check "the info file ends with its stop line" grep -q "^Stop Date and Time: " <(lines "$V/Viewed Info.txt")
+check "the survivors are written" grep -qa "End_of_Sim" "$V/Viewed Individuals Rep 1.txt"
+check "the population file holds the founders' row" grep -qxF "N	50	" <(lines "$V/Viewed Population Data.txt")
+
+# 4. Exit Program: status 0 and no files. The button is the window's bottom-right cell.
 C=$T/app3
 install_app "$C"
 start_app "$C" --
@@ -114,7 +139,7 @@ finish; rc=$?
 check "Exit ends with status 0 (got $rc)" [ $rc -eq 0 ]
 check "Exit writes no files" [ -z "$(ls "$C" | grep -v -e '^vizuraz$' -e '^stdout$' -e '^stderr$')" ]
 
-# 4. No display: a clear message and a failing status, not a silent success.
+# 5. No display: a clear message and a failing status, not a silent success.
 D=$T/app4
 install_app "$D"
 (cd "$T" && env -u DISPLAY timeout 20 "$D/vizuraz" >"$D/stdout" 2>"$D/stderr"); rc=$?
