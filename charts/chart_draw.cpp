@@ -107,7 +107,13 @@ void PanelYRange(const ChartPanel& panel, double& y0, double& y1) {
         y1 = panel.YMax;
         return;
     }
-    if (!DataRange(panel.Lines, false, y0, y1)) {
+    // A band widens the range as its line does: an interval must not be cut off.
+    std::vector<ChartLine> all = panel.Lines;
+    for (const ChartBand& b : panel.Bands) {
+        all.push_back({b.X, b.Low, b.Colour});
+        all.push_back({b.X, b.High, b.Colour});
+    }
+    if (!DataRange(all, false, y0, y1)) {
         y0 = 0;
         y1 = 1;
         return;
@@ -180,6 +186,33 @@ void DrawLegend(cairo_t* cr, const Chart& chart, double width, const ChartLayout
 }
 
 // Draws one panel: frame, grid lines, ticks with labels, title, y label and curves.
+// Shades the band of line, translucent in its colour, wherever both its ends are finite.
+template <class MapX, class MapY>
+void DrawBand(cairo_t* cr, const ChartBand& line, const MapX& mapX, const MapY& mapY) {
+    size_t n = std::min({line.X.size(), line.Low.size(), line.High.size()});
+    if (n == 0) return;
+    double rgb[3];
+    ChartColour(line.Colour, rgb);
+    cairo_set_source_rgba(cr, rgb[0], rgb[1], rgb[2], 0.22);
+    size_t k = 0;
+    while (k < n) {
+        auto finite = [&](size_t j) {
+            return std::isfinite(line.X[j]) && std::isfinite(line.Low[j]) && std::isfinite(line.High[j]);
+        };
+        if (!finite(k)) {
+            k++;
+            continue;
+        }
+        size_t end = k;
+        while (end < n && finite(end)) end++;
+        for (size_t j = k; j < end; j++) cairo_line_to(cr, mapX(line.X[j]), mapY(line.High[j]));
+        for (size_t j = end; j-- > k;) cairo_line_to(cr, mapX(line.X[j]), mapY(line.Low[j]));
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        k = end;
+    }
+}
+
 void DrawPanel(cairo_t* cr, const Chart& chart, double width, double height, int i, const ChartLayout& L) {
     const ChartPanel& panel = chart.Panels[i];
     double rect[4], range[4];
@@ -243,6 +276,8 @@ void DrawPanel(cairo_t* cr, const Chart& chart, double width, double height, int
     cairo_set_line_width(cr, std::max(1.0, 0.16 * pu));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // Bands first, so that every line is drawn over them.
+    for (const ChartBand& band : panel.Bands) DrawBand(cr, band, mapX, mapY);
     for (const ChartLine& line : panel.Lines) {
         SetColour(cr, line.Colour);
         size_t n = std::min(line.X.size(), line.Y.size());

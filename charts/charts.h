@@ -40,6 +40,13 @@ struct ChartLine {
     int Colour = 0;        // index into the chart palette
 };
 
+// A shaded band from Low to High (an interval around a line), drawn under the lines.
+struct ChartBand {
+    std::vector<double> X; // clock units
+    std::vector<double> Low, High;
+    int Colour = 0;        // index into the chart palette; shaded translucent
+};
+
 // One set of axes with its curves.
 struct ChartPanel {
     std::string Title;   // drawn above the axes
@@ -47,6 +54,7 @@ struct ChartPanel {
     bool FixedY = false; // true: use YMin..YMax; false: fit the data (from 0 when all y >= 0)
     double YMin = 0, YMax = 1;
     std::vector<ChartLine> Lines;
+    std::vector<ChartBand> Bands; // none for most charts
 };
 
 // A legend entry: a coloured swatch and its label.

@@ -14,6 +14,13 @@ int CollectSweep(const Experiment& exp, const std::string& folder, bool quiet) {
         return 1;
     }
     if (!quiet) printf("wrote %stable.csv\n", dir.c_str());
+    std::vector<std::string> charts;
+    if (!WriteSummaryCharts(exp, dir, &charts, &error)) {
+        fprintf(stderr, "vizuraz-sweep: charts: %s\n", error.c_str());
+        status = 1;
+    }
+    if (!quiet)
+        for (const std::string& c : charts) printf("wrote %s\n", c.c_str());
     if (!missing.empty()) {
         std::string list;
         for (size_t i = 0; i < missing.size() && i < 20; i++) list += (i ? ", " : "") + std::to_string(missing[i]);

@@ -121,6 +121,9 @@ bool WriteSummaryCharts(const Experiment& exp, const std::string& dir, std::vect
                         std::string* error);
 // The two-sided 95 % Student t quantile for df degrees of freedom (df >= 1).
 double StudentT95(int df);
+// Mean of the finite values and the half width of the 95 % interval of that mean (t quantile
+// times the standard error); the half width is NaN with fewer than two values, both with none.
+void MeanInterval(const std::vector<double>& values, double* mean, double* half);
 // Collects dir: the table and the charts. Prints what is missing; 0, or 1 when runs lack data
 // or a file could not be written.
 int CollectSweep(const Experiment& exp, const std::string& dir, bool quiet);

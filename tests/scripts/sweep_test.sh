@@ -68,6 +68,10 @@ check "runs.tsv heading" [ "$(head -1 "$T/local/runs.tsv")" = "$(printf 'run\tse
 check "runs.tsv: every run done with status 0" [ "$(awk -F'\t' 'NR > 1 && $4 == "done" && $5 == "0"' "$T/local/runs.tsv" | wc -l)" -eq 4 ]
 check "runs.tsv names the values" [ "$(cut -f7 "$T/local/runs.tsv" | tail -n +2 | tr '\n' ' ')" = "150 150 200 200 " ]
 check "each run has its log" [ -e "$T/local/logs/run-0004.log" ]
+for c in Population Alleles; do
+  check "summary chart $c as PNG" bash -c "head -c 8 '$T/local/charts/Drift test Summary $c.png' | od -c | grep -q 'P   N   G'"
+  check "summary chart $c as SVG" grep -q "<svg" "$T/local/charts/Drift test Summary $c.svg"
+done
 check "no progress line off a terminal" bash -c "! grep -q 'runs done,.*elapsed' '$T/err'"
 seeds=$(awk -F'\t' 'NR > 1 { print $2 }' "$T/local/runs.tsv" | sort -u | wc -l)
 check "four different seeds" [ "$seeds" -eq 4 ]
