@@ -94,7 +94,7 @@ constexpr int kPopulationColumns = 34; // 23 allele frequencies, N, 10 indices
 // NOTE: starts at 250 slots and grows, so long runs with a short output step lose nothing.
 extern std::vector<double> gItem[8];
 extern std::vector<double> gItem2; // coefficient of variation per slot and column; per run
-extern int gCStart;                // first slot written to the population files; per program
+extern int gCStart;                // first slot written to the population files; per run
 extern int gCEnd;                  // last slot written to the population files; per run
 // Furthest slot each replicate stored, -1 before its first row; slots beyond it are written as
 // empty cells; per run.
