@@ -12,7 +12,7 @@
 #include <unistd.h> // isatty
 
 #include <cerrno>
-#include <csignal>  // sigaction, SIGINT
+#include <csignal>  // SIGINT
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,9 +35,7 @@ const char* const kFooter =
     "--plot draws \"<stem> Chart Population\", \"... Alleles\" and \"... Rates\" as PNG and SVG.\n"
     "Exit status: 0 done; 1 finished, but files are incomplete (a write failed, as said on stderr);\n"
     "2 bad arguments or settings, an output folder that cannot take files, or charts not drawn;\n"
-    "130 interrupted (files are completed).";
-
-volatile sig_atomic_t sInterrupted = 0;
+    "130, 143, 129 stopped by Ctrl-C, SIGTERM or SIGHUP after the current step (files are completed).";
 
 // What the user gave and what the settings show at start, read by the validation.
 struct BatchSettings {
@@ -51,12 +49,6 @@ struct Progress {
     double lastShown = -1; // seconds
     int lastPercent = -1;
 };
-
-// Ctrl-C: ask the run to stop after the current step, as Escape does.
-void OnInterrupt(int) {
-    sInterrupted = 1;
-    RequestStop();
-}
 
 // Entry text of key for the validation.
 const char* TextOf(const char* key, void* ctx) {
@@ -169,7 +161,7 @@ std::string ApplySettingsFile(const std::string& path, BatchSettings& s) {
 } // namespace
 
 // Runs one headless simulation from the command line; 0 done, 1 files incomplete, 2 bad input,
-// 130 interrupted.
+// 128 + the signal's number when Ctrl-C, SIGTERM or SIGHUP stopped it.
 int main(int argc, char** argv) {
     strcpy(gEndChar, "\r");
     InitGlobals();
@@ -252,13 +244,7 @@ int main(int argc, char** argv) {
     SeedRandom();
     if (!quiet) fprintf(stderr, "vizuraz-batch: seed %u\n", gRunSeed);
 
-    struct sigaction sa;
-    memset(&sa, 0, sizeof sa);
-    sa.sa_handler = OnInterrupt;
-    sa.sa_flags = SA_RESETHAND; // a second Ctrl-C ends the process at once
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-
+    CatchStopSignals(); // Slurm, systemd and timeout end a run with SIGTERM; a closed terminal with SIGHUP
     Progress progress;
     progress.show = !quiet && isatty(STDERR_FILENO);
     HeadlessHooks hooks{ShowProgress, nullptr, &progress};
@@ -273,9 +259,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "vizuraz-batch: finished, but files are incomplete\n");
         return 1;
     }
-    if (sInterrupted) {
-        if (!quiet) fprintf(stderr, "vizuraz-batch: interrupted; files completed\n");
-        return 130;
+    if (int sig = StopSignal()) {
+        if (!quiet && sig == SIGINT)
+            fprintf(stderr, "vizuraz-batch: interrupted; files completed\n");
+        else if (!quiet)
+            fprintf(stderr, "vizuraz-batch: stopped by %s; files completed\n", StopSignalName(sig));
+        return 128 + sig;
     }
     return chartStatus;
 }

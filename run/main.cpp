@@ -6,6 +6,7 @@
 #include "platform/platform.h"        // ExecutablePath
 #include "run/command_line.h"      // SetUpCommandLine, AddSeedOption
 #include "run/folders.h"
+#include "run/run.h"           // CatchStopSignals, StopSignal
 #include "run/seed.h"              // gRunSeed, SeedRandom
 #include "settings/settings_window.h" // OptionsScreen
 #include "view/view.h"                // Graphics
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
     OptionsScreen();
     while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
     if (gGTKAnswer != 1) return 0; // Exit: no files are created, earlier ones stay as they are
+    // A headless run may go on for hours: SIGTERM (a logout, a shutdown) and SIGHUP end it after
+    // the current step with every file completed, as Escape does.
+    if (gGraphics == 0) CatchStopSignals();
     SetFiles();
     OutputSettingsFile(gRunSeed);
     // Both runs return when they are over, however they ended; the files are completed here.
@@ -85,6 +89,13 @@ int main(int argc, char** argv) {
     else
         NoGraphicsWithProgress();
     CloseFiles();
+    if (int sig = StopSignal()) {
+        // NOTE: no dialog: a program asked to end must not wait for a click. The failed files,
+        // if any, were named on stderr.
+        if (OutputFilesIncomplete()) return 1;
+        fprintf(stderr, "Vizuraz: stopped by %s; files completed\n", StopSignalName(sig));
+        return 128 + sig;
+    }
     ReportIncompleteFiles();
     return OutputFilesIncomplete() ? 1 : 0;
 }

@@ -49,3 +49,18 @@ void NoGraphics(const HeadlessHooks& hooks);
 // One frame's share of the viewed run: sets up the replicate that is due, then, unless paused,
 // takes one step and checks the output time. True when it set up a replicate.
 bool AdvanceViewedRun(bool paused);
+
+// ---------------------------------------------------------------------------
+// Stop signals (stop_signals.cpp)
+// ---------------------------------------------------------------------------
+
+// From now on SIGINT, SIGTERM and SIGHUP ask the headless run to stop after its current step
+// (every file is then completed); a second signal of the same kind ends the process at once.
+// SIGPIPE is ignored, so that a closed pipe on stderr cannot end the process before its files
+// are written.
+void CatchStopSignals();
+// The signal that asked the run to stop (SIGINT, SIGTERM or SIGHUP), or 0. A program stopped by
+// one exits with 128 + its number, as the shell reports a process ended by it.
+int StopSignal();
+// The name of a stop signal as the shell knows it ("SIGTERM").
+const char* StopSignalName(int sig);

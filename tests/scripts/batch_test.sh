@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # batch_test.sh: vizuraz-batch from the outside: usage errors and settings messages (status 2, no
-# files), the same seed giving the same files, and Ctrl-C leaving complete files (status 130).
+# files), the same seed giving the same files, and Ctrl-C, SIGTERM and SIGHUP leaving complete
+# files (status 130, 143, 129).
 # Usage: bash tests/scripts/batch_test.sh BUILD_DIR (from the project root).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
@@ -91,29 +92,38 @@ check "another seed gives other individuals" bash -c "! cmp -s '$T/a/deeper/${fi
 check "the info file says the run was headless" grep -qa "Graphics: 0" "$T/a/deeper/Twice Info.txt"
 check "the info file lists the random blocks" grep -qa "Number Blocks: 10" "$T/a/deeper/Twice Info.txt"
 
-# Ctrl-C during a long run: status 130 and complete, closed files.
-"$BATCH" --seed 7 --out "$T/int" sFilename=Cut fSimEnd=2000 nReplicates=3 >/dev/null 2>"$T/int.err" &
-RP=$!
-for i in $(seq 100); do [ -s "$T/int/Cut Individuals Rep 1.txt" ] && break; sleep 0.1; done
-sleep 1
-check "the long run was still going" kill -0 $RP
-kill -INT $RP
-for i in $(seq 200); do kill -0 $RP 2>/dev/null || break; sleep 0.05; done
-if kill -0 $RP 2>/dev/null; then echo "FAIL: no end within 10 s of Ctrl-C"; kill -KILL $RP; fail=1; fi
-wait $RP; rc=$?
-check "Ctrl-C ends with status 130 (got $rc)" [ $rc -eq 130 ]
-O=$T/int
-check "info file ends with its stop line" bash -c "tr '\\r' '\\n' < '$O/Cut Info.txt' | tail -n 1 | grep -q '^Stop Date and Time: '"
-lines=$(tr '\r' '\n' < "$O/Cut Population Data.txt" | wc -l)
-check "population file has 2 + 34 x 3 lines (got $lines)" [ "$lines" -eq 104 ]
-check "CV file has 2 + 34 lines" [ "$(tr '\r' '\n' < "$O/Cut Population Data (CV).txt" | wc -l)" -eq 36 ]
-for r in 1 2 3; do
-  f="$O/Cut Individuals Rep $r.txt"
-  check "individual file $r exists" [ -s "$f" ]
-  check "individual file $r ends with a whole line" [ "$(tail -c 2 "$f" | od -An -c | tr -d ' ')" = '\t\r' ]
-  bad_lines=$(tr '\r' '\n' < "$f" | awk -F'\t' 'NF != 42' | wc -l)
-  check "individual file $r: every line has 41 tab-terminated fields" [ "$bad_lines" -eq 0 ]
+# Ctrl-C, SIGTERM (Slurm, systemd, timeout) and SIGHUP (a closed terminal) during a long run: the
+# run ends after its current step with status 128 + the signal's number and complete, closed files.
+for stop in "INT 130 interrupted; files completed" "TERM 143 stopped by SIGTERM; files completed" \
+            "HUP 129 stopped by SIGHUP; files completed"; do
+  read -r sig want said <<<"$stop"
+  O=$T/$sig
+  "$BATCH" --seed 7 --out "$O" sFilename=Cut fSimEnd=2000 nReplicates=3 >/dev/null 2>"$O.err" &
+  RP=$!
+  for i in $(seq 100); do [ -s "$O/Cut Individuals Rep 1.txt" ] && break; sleep 0.1; done
+  sleep 1
+  check "SIG$sig: the long run was still going" kill -0 $RP
+  kill -$sig $RP
+  for i in $(seq 200); do kill -0 $RP 2>/dev/null || break; sleep 0.05; done
+  if kill -0 $RP 2>/dev/null; then echo "FAIL: no end within 10 s of SIG$sig"; kill -KILL $RP; fail=1; fi
+  wait $RP; rc=$?
+  check "SIG$sig ends with status $want (got $rc)" [ $rc -eq $want ]
+  check "SIG$sig: says '$said' (said: $(tail -c 200 "$O.err"))" grep -qxF "vizuraz-batch: $said" "$O.err"
+  last=$(lines "$O/Cut Info.txt" | tail -n 1)
+  check "SIG$sig: info file ends with its stop line (got '$last')" [ "${last#Stop Date and Time: }" != "$last" ]
+  n=$(lines "$O/Cut Population Data.txt" | wc -l)
+  check "SIG$sig: population file has 2 + 34 x 3 lines (got $n)" [ "$n" -eq 104 ]
+  n1=$(lines "$O/Cut Population Data.txt" | grep -P '^N\t' | sed -n 1p | cut -f2)
+  check "SIG$sig: population file holds replicate 1's first output time (got '$n1')" [ "${n1:-0}" -gt 0 ]
+  check "SIG$sig: CV file has 2 + 34 lines" [ "$(lines "$O/Cut Population Data (CV).txt" | wc -l)" -eq 36 ]
+  for r in 1 2 3; do
+    f="$O/Cut Individuals Rep $r.txt"
+    check "SIG$sig: individual file $r exists" [ -s "$f" ]
+    check "SIG$sig: individual file $r ends with a whole line" [ "$(tail -c 2 "$f" | od -An -c | tr -d ' ')" = '\t\r' ]
+    bad_lines=$(lines "$f" | awk -F'\t' 'NF != 42' | wc -l)
+    check "SIG$sig: individual file $r: every line has 41 tab-terminated fields" [ "$bad_lines" -eq 0 ]
+  done
+  check "SIG$sig: no survivors written for the abandoned replicate" bash -c "! grep -qa End_of_Sim '$O/Cut Individuals Rep 1.txt'"
 done
-check "no survivors written for the abandoned replicate" bash -c "! grep -qa End_of_Sim '$O/Cut Individuals Rep 1.txt'"
 
 exit $fail

@@ -35,10 +35,10 @@ retype() { xdotool key ctrl+a; xdotool type -- "$1"; }
 # Sets up a short headless run with the keyboard: the file name has focus when the window opens,
 # the arrows move between the entries below it and up to the graphics box; Return runs.
 # "0.5x" checks that the real entry drops the letter that is no part of the number.
-run_headless() { # run_headless NAME
+run_headless() { # run_headless NAME [STOP-TIME]
   retype "$1"
   xdotool key Down; retype 50      # Number of Vizuraz
-  xdotool key Down; retype 10      # Simulation End
+  xdotool key Down; retype "${2:-10}" # Simulation End
   xdotool key Down; retype 0.5x    # Mutation Rate
   xdotool key Down; retype 2       # Number of Replicates
   xdotool key Up Up Up Up Up Up    # up to Graphics Enabled
@@ -145,6 +145,29 @@ install_app "$D"
 (cd "$T" && env -u DISPLAY timeout 20 "$D/vizuraz" >"$D/stdout" 2>"$D/stderr"); rc=$?
 check "without a display the program fails (got $rc)" [ $rc -eq 1 ]
 check "without a display the program says why" grep -q "no display" "$D/stderr"
+
+# 5. SIGTERM (a logout, a shutdown) during a long headless run: the run ends after its current
+# step, every file is completed, no dialog waits for a click, and the status is 143.
+E=$T/app5
+install_app "$E"
+start_app "$E" --
+run_headless Term 2000
+for i in $(seq 100); do [ -s "$E/Term Population Data.txt" ] && break; sleep 0.1; done
+PROG=$(pgrep -P "$APP" vizuraz) # the program itself, not the timeout around it
+check "the long headless run was going" [ -n "$PROG" ]
+kill -TERM $PROG
+for i in $(seq 200); do kill -0 $APP 2>/dev/null || break; sleep 0.05; done
+if kill -0 $APP 2>/dev/null; then echo "FAIL: no end within 10 s of SIGTERM"; kill -KILL $PROG; fi
+finish; rc=$?
+check "SIGTERM ends the headless run with status 143 (got $rc)" [ $rc -eq 143 ]
+check "... after completing its files (said: $(head -c 300 "$E/stderr"))" \
+  grep -qxF "Vizuraz: stopped by SIGTERM; files completed" "$E/stderr"
+files_of "$E" Term
+last=$(lines "$E/Term Info.txt" | tail -n 1)
+check "the info file ends with its stop line (got '$last')" [ "${last#Stop Date and Time: }" != "$last" ]
+check "the population file has 2 + 34 x 2 lines" [ "$(lines "$E/Term Population Data.txt" | wc -l)" -eq 70 ]
+check "the population file holds the first output time" \
+  [ "$(lines "$E/Term Population Data.txt" | grep -P '^N\t' | sed -n 1p | cut -f2)" -gt 0 ]
 
 [ $fail -eq 0 ] && echo "startup_test: all checks passed"
 exit $fail
