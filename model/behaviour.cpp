@@ -283,6 +283,7 @@ void VibbetAction() {
     BeginSearchIndex();
     // The size is read again before every turn: eggs laid in the pass are appended and act too.
     for (int i = 0; i < static_cast<int>(gVizuraz.size()); i++) {
+        gTurnsTaken++;
         if (TakeTurn(i)) i--; // the next Vibbet has moved down into slot i
     }
     EndSearchIndex();

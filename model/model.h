@@ -176,6 +176,7 @@ extern double gAlleleCount[24]; // high alleles carried by the living population
 extern double gAlleleFreq[24];  // high-allele frequency, per trait; per output
 extern double gIndex[11];       // population indices; per output
 extern int gExitFlag;           // 0 replicate running, 1 set up the next, 2 run over
+extern long long gTurnsTaken;   // turns taken by Vibbets, eggs included; per program (benchmarks)
 
 // Meiosis scratch (father's layout and the eight chromatids).
 extern int gGenetraitCode[102], gGenetraitChromosome[102], gGenetraitPosition[102];

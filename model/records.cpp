@@ -60,6 +60,7 @@ double gAlleleCount[24];
 double gAlleleFreq[24];
 double gIndex[11];
 int gExitFlag;
+long long gTurnsTaken = 0;
 
 int gGenetraitCode[102], gGenetraitChromosome[102], gGenetraitPosition[102];
 double gGene1traitLocus[102], gGene2traitLocus[102], gGene3traitLocus[102], gGene4traitLocus[102];

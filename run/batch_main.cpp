@@ -253,6 +253,10 @@ int main(int argc, char** argv) {
     NoGraphics(hooks);
     CloseFiles();
     if (progress.lastPercent >= 0) fputc('\n', stderr);
+    // The turn count lets benchmarks give a time per individual's turn; it never goes into a file.
+    const char* reportTurns = getenv("VIZURAZ_REPORT_TURNS");
+    if (reportTurns != nullptr && strcmp(reportTurns, "1") == 0)
+        fprintf(stderr, "vizuraz-batch: turns taken: %lld\n", gTurnsTaken);
     int chartStatus = plot ? WriteRunCharts(gFilePath, gFile, quiet) : 0; // what was recorded, even if interrupted
     // NOTE: files that lost data outrank every other outcome: a short file must never pass for a whole one.
     if (OutputFilesIncomplete()) {
