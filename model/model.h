@@ -1,6 +1,7 @@
 // model.h: the simulation model's records, run parameters, run state and operations.
 #pragma once
 
+#include <array>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -64,8 +65,10 @@ enum CauseOfDeath {
 constexpr int kGenomeEntries = 102; // 101 genes; entry 101 is never used and stays 0
 
 // One individual. A plain value type: copies are deep.
+// NOTE: the state slots live in the record itself, so a turn reads one block of memory instead of
+// following a pointer per Vibbet; the genome, read only at birth, mating and death, stays apart.
 struct Vibbet {
-    std::vector<double> State = std::vector<double>(kStateSlots, 0.0); // the 39 slots above
+    std::array<double, kStateSlots> State{}; // the 39 slots above, all 0 at creation
     std::vector<double> Alleles1 = std::vector<double>(kGenomeEntries, 0.0); // father's homolog
     std::vector<double> Alleles2 = std::vector<double>(kGenomeEntries, 0.0); // mother's homolog
     std::vector<int> GeneChromosome = std::vector<int>(kGenomeEntries, 0);  // chromosome 0..26
