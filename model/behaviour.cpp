@@ -108,31 +108,34 @@ bool Forage(Vibbet& v) {
         nearby.resize(gResources.size());
         for (size_t i = 0; i < nearby.size(); i++) nearby[i] = static_cast<int>(i);
     }
+    // The line of sight is the dearest test and has no effect of its own, so it comes last: a
+    // resource that is not wanted, or that would not beat the best so far, is passed over whether
+    // it is in sight or not.
     for (int index : nearby) {
         Resource& r = gResources[index];
         if (r.Eaten != 0) continue;
         int dx = r.X - v.GridX, dy = r.Y - v.GridY;
         double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
         if (d > v.State[SensRange]) continue;
-        if (BlockingPath(r.X, r.Y, v.GridX, v.GridY) == 1) continue;
         if (!WantsResource(v, r)) continue;
         if (d < kReach) {
-            EatResource(v, r);
+            if (BlockingPath(r.X, r.Y, v.GridX, v.GridY) != 1) EatResource(v, r);
             continue;
         }
         double score = ResourceScore(v, r, d);
-        if (score > best) {
-            best = score;
-            tx = r.X;
-            ty = r.Y;
-        }
+        if (!(score > best)) continue;
+        if (BlockingPath(r.X, r.Y, v.GridX, v.GridY) == 1) continue;
+        best = score;
+        tx = r.X;
+        ty = r.Y;
     }
     if (best <= 0.0) return false;
     if (TakeAStep(tx, ty, v) == 1) v.State[SHTunit] -= v.SpeedClass * gEnergyCostMovement;
     return true;
 }
 
-// Step direction (per unit of speed) and bounce offset (per growth stage) of each heading.
+// Step direction (per unit of speed) and bounce offset (per growth stage) of each heading,
+// indexed by heading / 45.
 struct WanderMove {
     int heading;
     int stepX, stepY;
@@ -158,24 +161,22 @@ void Wander(Vibbet& v) {
         return;
     }
     int heading = static_cast<int>(v.State[Dir]);
-    for (const WanderMove& m : kWanderMoves) {
-        if (m.heading != heading) continue;
-        int s = v.SpeedClass, k = v.SizeClass;
-        int sx = v.GridX + m.stepX * s, sy = v.GridY + m.stepY * s;
-        int bx = v.GridX + m.bounceX * k, by = v.GridY + m.bounceY * k;
-        if (IsOpenCell(sx, sy)) {
-            v.GridX = sx;
-            v.GridY = sy;
-        } else if (IsOpenCell(bx, by)) {
-            v.GridX = bx;
-            v.GridY = by;
-            v.State[Dir] = m.bounceHeading;
-        } else {
-            return; // boxed in: stays, and pays nothing for moving
-        }
-        v.State[SHTunit] -= v.SpeedClass * gEnergyCostMovement;
-        return;
+    if (heading < 0 || heading >= 360 || heading % 45 != 0) return; // no such heading: stays
+    const WanderMove& m = kWanderMoves[heading / 45];
+    int s = v.SpeedClass, k = v.SizeClass;
+    int sx = v.GridX + m.stepX * s, sy = v.GridY + m.stepY * s;
+    int bx = v.GridX + m.bounceX * k, by = v.GridY + m.bounceY * k;
+    if (IsOpenCell(sx, sy)) {
+        v.GridX = sx;
+        v.GridY = sy;
+    } else if (IsOpenCell(bx, by)) {
+        v.GridX = bx;
+        v.GridY = by;
+        v.State[Dir] = m.bounceHeading;
+    } else {
+        return; // boxed in: stays, and pays nothing for moving
     }
+    v.State[SHTunit] -= v.SpeedClass * gEnergyCostMovement;
 }
 
 // An egg whose time has come hatches as a first-stage Vibbet.

@@ -122,6 +122,9 @@ int CheckForMate(Vibbet& v, int index) {
         double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
         if (d > range2 + range2) continue;
         if (!PassesColourChoice(f)) continue;
+        // Out of contact, a female no nearer than the best so far changes nothing, in sight or
+        // not: the dear line of sight is skipped for her.
+        if (d >= kContact && !(d < best)) continue;
         if (BlockingPath(f.GridX, f.GridY, v.GridX, v.GridY) != 0) continue;
         if (d >= kContact) {
             if (d < best) {
