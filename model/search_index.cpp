@@ -2,6 +2,7 @@
 #include "model/search_index.h"
 
 #include <algorithm> // std::fill, std::sort, std::min, std::max
+#include <cmath>     // std::sqrt
 #include <cstdlib>   // std::abs
 
 #include "model/model.h"
@@ -10,9 +11,50 @@ int gUseSearchIndex = 1;
 bool gSearchIndexReady = false;
 unsigned gBlocksVersion = 0;
 std::vector<uint64_t> gOpenCells((kWorldCells + 63) / 64, 0);
+std::vector<uint8_t> gOpenAreas(kOpenAreasX * kOpenAreasY, kAreaMixed); // a mix: ask the bitmap
+
+namespace {
+
+constexpr int kWorldRows = kWorldCells / kWorldStride;
+constexpr int kAreaSide = 1 << kOpenAreaShift;
+
+// The 32 bits of the bitmap from cell index i on.
+uint32_t OpenBits32(unsigned i) {
+    unsigned w = i >> 6, off = i & 63;
+    uint64_t bits = gOpenCells[w] >> off;
+    if (off > 64 - kAreaSide) bits |= gOpenCells[w + 1] << (64 - off);
+    return static_cast<uint32_t>(bits);
+}
+
+// Sums up the bitmap over the areas ax0..ax1 by ay0..ay1 (clamped to the table).
+void ReclassifyAreas(int ax0, int ax1, int ay0, int ay1) {
+    ax0 = std::max(ax0, 0), ay0 = std::max(ay0, 0);
+    ax1 = std::min(ax1, kOpenAreasX - 1), ay1 = std::min(ay1, kOpenAreasY - 1);
+    for (int ay = ay0; ay <= ay1; ay++)
+        for (int ax = ax0; ax <= ax1; ax++) {
+            int x0 = ax * kAreaSide, y0 = ay * kAreaSide;
+            uint8_t& area = gOpenAreas[ay * kOpenAreasX + ax];
+            if (x0 + kAreaSide > kWorldStride || y0 + kAreaSide > kWorldRows) {
+                area = kAreaMixed;
+                continue;
+            }
+            uint32_t all = ~0u, any = 0;
+            for (int y = y0; y < y0 + kAreaSide; y++) {
+                uint32_t bits = OpenBits32(static_cast<unsigned>(y * kWorldStride + x0));
+                all &= bits;
+                any |= bits;
+            }
+            area = all == ~0u ? kAreaOpen : (any == 0 ? kAreaShut : kAreaMixed);
+        }
+}
+
+} // namespace
 
 // Marks every cell shut.
-void ClearOpenCells() { std::fill(gOpenCells.begin(), gOpenCells.end(), 0); }
+void ClearOpenCells() {
+    std::fill(gOpenCells.begin(), gOpenCells.end(), 0);
+    ReclassifyAreas(0, kOpenAreasX - 1, 0, kOpenAreasY - 1);
+}
 
 // Marks the 101 x 101 square at (x, y) open (kind 0) or shut (an obstacle), a word at a time.
 void MarkOpenSquare(int kind, int x, int y) {
@@ -25,6 +67,8 @@ void MarkOpenSquare(int kind, int x, int y) {
             else gOpenCells[w] &= ~mask;
         }
     }
+    ReclassifyAreas(x >> kOpenAreaShift, (x + 100) >> kOpenAreaShift, y >> kOpenAreaShift,
+                    (y + 100) >> kOpenAreaShift);
 }
 
 namespace {
@@ -51,6 +95,7 @@ struct BucketGrid {
     std::vector<GridItem> items; // grouped by bucket, in insertion order within a bucket
     std::vector<GridItem> pending;
     std::vector<int> bucketOf;
+    std::vector<int> next;       // scratch of Fill, kept to spare an allocation per pass
 };
 
 BucketGrid gResourceGrid;
@@ -78,8 +123,8 @@ void Fill(BucketGrid& g, int cell) {
     }
     for (int b = 0; b < g.nx * g.ny; b++) g.start[b + 1] += g.start[b];
     g.items.resize(g.pending.size());
-    std::vector<int> next(g.start.begin(), g.start.end() - 1); // next free slot of each bucket
-    for (size_t i = 0; i < g.pending.size(); i++) g.items[next[g.bucketOf[i]]++] = g.pending[i];
+    g.next.assign(g.start.begin(), g.start.end() - 1); // next free slot of each bucket
+    for (size_t i = 0; i < g.pending.size(); i++) g.items[g.next[g.bucketOf[i]]++] = g.pending[i];
     g.pending.clear();
 }
 
@@ -113,12 +158,24 @@ int IndexOfCode(int code, int hint) {
     return -1;
 }
 
-// Rebuilds the resource grid from the resources not eaten yet. Those eaten later in the pass
-// stay in it: ResourcesNear passes over them.
+// True when the resource grid files every resource, each at its current place.
+bool ResourceGridIsCurrent() {
+    const BucketGrid& g = gResourceGrid;
+    if (g.start.empty() || g.items.size() != gResources.size()) return false;
+    const Resource* res = gResources.data();
+    bool same = true;
+    for (const GridItem& it : g.items) same &= res[it.key].X == it.x && res[it.key].Y == it.y;
+    return same;
+}
+
+// Files every resource, eaten or not, in the resource grid; ResourcesNear passes over the eaten
+// ones. Resources move only when they are put back, about once per clock unit, so the grid is
+// rebuilt only when one has moved or the list has changed.
 void RefreshResourceGrid() {
+    if (ResourceGridIsCurrent()) return;
     for (size_t i = 0; i < gResources.size(); i++) {
         const Resource& r = gResources[i];
-        if (r.Eaten == 0) gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
+        gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
     }
     Fill(gResourceGrid, 128);
 }
@@ -191,39 +248,52 @@ void BeginSearchIndex() {
 void EndSearchIndex() { gSearchIndexReady = false; }
 
 // Uneaten resources within range r of (x, y) (and a little beyond), in list order.
-// NOTE: the hits are marked in a bit set over the resource list and read back in order, which
-// is cheaper than sorting them; the marking has no branch, as the tests go either way at random.
+// NOTE: every item is written to the scratch list and kept by advancing the count only on a hit,
+// without a branch, as the tests go either way at random; the few hits are then sorted.
 void ResourcesNear(int x, int y, double r, std::vector<int>& out) {
-    static std::vector<uint64_t> hits;
+    static std::vector<int> found;
     out.clear();
     const BucketGrid& g = gResourceGrid;
     if (g.items.empty()) return;
-    size_t words = (gResources.size() + 63) / 64;
-    if (hits.size() < words) hits.resize(words, 0);
+    if (found.size() < g.items.size()) found.resize(g.items.size());
     int reach = static_cast<int>(r) + 1;
     long long r2 = static_cast<long long>(reach) * reach;
     int bx0 = Clamp((x - reach) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + reach) >> g.shift, 0, g.nx - 1);
     int by0 = Clamp((y - reach) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + reach) >> g.shift, 0, g.ny - 1);
-    int lowest = static_cast<int>(words), highest = -1;
+    (void)bx0, (void)bx1;
     const Resource* res = gResources.data();
+    int* hit = found.data();
+    size_t n = 0;
     for (int by = by0; by <= by1; by++) {
-        const GridItem* it = g.items.data() + g.start[by * g.nx + bx0];
-        const GridItem* end = g.items.data() + g.start[by * g.nx + bx1 + 1];
+        // Only the part of the row of buckets that the circle crosses: its half-width at the
+        // row's nearest edge, rounded up. The edge rows also hold whatever lies beyond the
+        // field, so they are never narrowed from that side.
+        int top = by << g.shift, bottom = top + g.cell - 1;
+        long long near = 0;
+        if (by > 0 && y < top) near = top - y;
+        else if (by < g.ny - 1 && y > bottom) near = y - bottom;
+        int half = static_cast<int>(std::sqrt(static_cast<double>(r2 - near * near))) + 1;
+        int cx0 = Clamp((x - half) >> g.shift, 0, g.nx - 1), cx1 = Clamp((x + half) >> g.shift, 0, g.nx - 1);
+        const GridItem* it = g.items.data() + g.start[by * g.nx + cx0];
+        const GridItem* end = g.items.data() + g.start[by * g.nx + cx1 + 1];
         for (; it != end; ++it) {
             long long dx = it->x - x, dy = it->y - y;
-            uint64_t take = (dx * dx + dy * dy <= r2) & (res[it->key].Eaten == 0);
-            int w = it->key >> 6;
-            hits[w] |= take << (it->key & 63);
-            lowest = std::min(lowest, w);
-            highest = std::max(highest, w);
+            hit[n] = it->key;
+            n += (dx * dx + dy * dy <= r2) & (res[it->key].Eaten == 0);
         }
     }
-    for (int w = lowest; w <= highest; w++) {
-        while (hits[w] != 0) {
-            out.push_back(w * 64 + __builtin_ctzll(hits[w]));
-            hits[w] &= hits[w] - 1;
+    // The buckets give the hits grouped by place; the callers need them in list order.
+    if (n > 32) {
+        std::sort(hit, hit + n);
+    } else {
+        for (size_t i = 1; i < n; i++) {
+            int key = hit[i];
+            size_t j = i;
+            for (; j > 0 && hit[j - 1] > key; j--) hit[j] = hit[j - 1];
+            hit[j] = key;
         }
     }
+    out.assign(hit, hit + n);
 }
 
 // Females of the snapshot that may now be within the search limit of (x, y), resolved to their

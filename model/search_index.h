@@ -4,6 +4,8 @@
 #include <cstdint> // uint64_t
 #include <vector>
 
+#include "model/model.h" // kWorldStride, kWorldCells
+
 // 1 to search through the bucket grids, 0 to scan every record (kept for differential tests).
 extern int gUseSearchIndex;
 
@@ -15,8 +17,6 @@ void EndSearchIndex();
 // True while the grids built by BeginSearchIndex may be used.
 extern bool gSearchIndexReady; // per pass
 inline bool SearchIndexReady() { return gSearchIndexReady; }
-
-extern int* gWorld;
 
 // Indices of uneaten resources that may lie within range r of (x, y), in list order.
 // A superset: the caller still applies its exact distance test.
@@ -37,6 +37,14 @@ int BlockingPathFromBlocks(int x1, int y1, int x2, int y2);
 // A bit per field cell, set where the cell is open ground; kept by ClearWorld and NewBlock so
 // that the steps of the pass test cells in 1.3 MB instead of the 40 MB grid.
 extern std::vector<uint64_t> gOpenCells;
+// What the bitmap holds over each 32 x 32 square of cells, so that most cell tests read this
+// 10 KB table instead of the bitmap: every cell shut, every cell open, or a mix. Squares that
+// reach past the grid's edge are always a mix. Kept with the bitmap.
+constexpr int kOpenAreaShift = 5;
+constexpr int kOpenAreasX = (kWorldStride + 31) >> kOpenAreaShift;
+constexpr int kOpenAreasY = (kWorldCells / kWorldStride + 31) >> kOpenAreaShift;
+enum OpenArea : uint8_t { kAreaShut = 0, kAreaOpen = 1, kAreaMixed = 2 };
+extern std::vector<uint8_t> gOpenAreas; // kOpenAreasX per row
 // Marks every cell shut (ClearWorld).
 void ClearOpenCells();
 // Marks the square laid by NewBlock: open for a ground tile, shut for an obstacle.
@@ -46,6 +54,11 @@ void MarkOpenSquare(int kind, int x, int y);
 // and NewBlock, never by writing gWorld directly, while a run steps.
 inline bool CellIsOpen(int x, int y) {
     if (!SearchIndexReady()) return gWorld[y * 3000 + x] == 0;
+    unsigned ax = static_cast<unsigned>(x) >> kOpenAreaShift, ay = static_cast<unsigned>(y) >> kOpenAreaShift;
+    if (ax < static_cast<unsigned>(kOpenAreasX) && ay < static_cast<unsigned>(kOpenAreasY)) {
+        uint8_t area = gOpenAreas[ay * kOpenAreasX + ax];
+        if (area != kAreaMixed) return area == kAreaOpen;
+    }
     unsigned i = static_cast<unsigned>(y * 3000 + x);
     return (gOpenCells[i >> 6] >> (i & 63)) & 1u;
 }
