@@ -7,6 +7,8 @@ BUILD=${1:-build}
 status=0
 echo "== Search grids against full scans (whole vizuraz-batch runs)"
 bash bench/search_speed.sh "$BUILD" || status=1
+echo "== Sweep: --jobs 2 against --jobs 1 (whole runs)"
+bash bench/sweep_jobs.sh "$BUILD" || status=1
 if [ -x "$BUILD/vizuraz" ]; then
   echo "== Progress window overhead"
   bash tests/with-display.sh bash bench/progress_overhead.sh "$BUILD" || status=1

@@ -58,18 +58,24 @@ std::vector<Combination> ReadCombinations(const Experiment& exp, const std::stri
     return combos;
 }
 
-// The mean line of column name of combination c into panel, with its 95 % band.
-void AddMean(const Combination& c, const std::string& name, int colour, ChartPanel* panel) {
+// The mean line of column name of combination c into panel, with its 95 % band. With
+// livingOnly, replicates with no Vizuraz left at a time are left out there: the data file gives
+// an empty population's allele frequencies as 0, which would drag the mean down.
+void AddMean(const Combination& c, const std::string& name, int colour, bool livingOnly, ChartPanel* panel) {
     ChartLine line;
     ChartBand band;
     line.Colour = band.Colour = colour;
     line.X = band.X = c.Times;
     size_t col = 0;
     while (col < c.Columns.size() && c.Columns[col] != name) col++;
+    size_t n = 0;
+    while (n < c.Columns.size() && c.Columns[n] != "N") n++;
     for (size_t s = 0; s < c.Times.size(); s++) {
         std::vector<double> values;
-        if (col < c.Columns.size())
-            for (const std::vector<double>& rep : c.Series[col]) values.push_back(rep[s]);
+        for (size_t r = 0; col < c.Columns.size() && r < c.Series[col].size(); r++) {
+            if (livingOnly && n < c.Columns.size() && c.Series[n][r][s] == 0) continue;
+            values.push_back(c.Series[col][r][s]);
+        }
         double mean, half;
         MeanInterval(values, &mean, &half);
         line.Y.push_back(mean);
@@ -135,6 +141,7 @@ bool WriteSummaryCharts(const Experiment& exp, const std::string& folder, std::v
     n.YLabel = "Vizuraz";
     Chart alleles;
     alleles.Title = exp.Name + ": frequency of the high allele" + note;
+    alleles.XLabel = "Time (clock units); populations that died out are left out from then on";
     alleles.PanelColumns = 6;
     alleles.FontScale = 1.2;
     // The trait columns are the ones before "N".
@@ -155,8 +162,8 @@ bool WriteSummaryCharts(const Experiment& exp, const std::string& folder, std::v
         if (c.Columns.empty()) continue;
         population.Legend.push_back({c.Label, colour});
         alleles.Legend.push_back({c.Label, colour});
-        AddMean(c, "N", colour, &n);
-        for (size_t t = 0; t < traits.size(); t++) AddMean(c, traits[t], colour, &traitPanels[t]);
+        AddMean(c, "N", colour, false, &n);
+        for (size_t t = 0; t < traits.size(); t++) AddMean(c, traits[t], colour, true, &traitPanels[t]);
         colour++;
     }
     population.Panels.push_back(n);

@@ -57,6 +57,12 @@ bad "$T/bad.toml:1:" 'seed = \n'
 check "a missing file -> status 2 (got $rc)" [ $rc -eq 2 ]
 check "a missing file is named" grep -qF "missing.toml" "$T/err"
 
+# The examples are valid experiments (running them takes a minute each: see examples/README.md).
+for ex in examples/*.toml; do
+  "$SWEEP" commands "$ex" --out "$T/examples/$(basename "$ex" .toml)" >/dev/null 2>"$T/err"; rc=$?
+  check "$ex is a valid experiment (got $rc: $(cat "$T/err"))" [ $rc -eq 0 ]
+done
+
 # The local path, two at a time: the folder layout, the table and the summary.
 "$SWEEP" run "$T/e.toml" --out "$T/local" --jobs 2 >"$T/out" 2>"$T/err"; rc=$?
 check "run exits 0 (got $rc: $(cat "$T/err"))" [ $rc -eq 0 ]
