@@ -135,14 +135,18 @@ void NoGraphics(const HeadlessHooks& hooks) {
     sHeadlessHooks = nullptr;
 }
 
-// One frame's share of the viewed run: the due replicate, then one step unless paused.
+// One frame's share of the viewed run: the due replicate, then unless paused up to steps steps.
 // NOTE: the output check follows only a step. A paused frame repeating it would record the
 // same output time again with its rates zeroed; the set-up's own clock-0 row needs no check.
-bool AdvanceViewedRun(bool paused) {
+// Every step has its own check, as in the headless run, so that any speed writes the same files;
+// the replicate's end stops the frame's steps.
+bool AdvanceViewedRun(bool paused, int steps) {
     bool setUp = gExitFlag == kReplicateDue;
     if (setUp) StartReplicate();
     if (paused) return setUp;
-    StepSimulation();
-    CheckOutputTime(false);
+    for (int i = 0; i < steps && gExitFlag == kReplicateRunning; i++) {
+        StepSimulation();
+        CheckOutputTime(false);
+    }
     return setUp;
 }

@@ -47,8 +47,9 @@ void CheckOutputTime(bool headless);
 // Runs every replicate back to back with no view; returns when the run is over.
 void NoGraphics(const HeadlessHooks& hooks);
 // One frame's share of the viewed run: sets up the replicate that is due, then, unless paused,
-// takes one step and checks the output time. True when it set up a replicate.
-bool AdvanceViewedRun(bool paused);
+// takes up to steps steps (fewer when the replicate ends), each followed by the output check.
+// True when it set up a replicate.
+bool AdvanceViewedRun(bool paused, int steps = 1);
 
 // ---------------------------------------------------------------------------
 // Stop signals (stop_signals.cpp)

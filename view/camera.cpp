@@ -13,33 +13,32 @@ namespace {
 
 // Key caps of the camera keys, in the order of CameraKey.
 const KeySym kCameraSyms[kCameraKeys] = {XK_l, XK_period, XK_k, XK_comma, XK_Left, XK_Right, XK_Up, XK_Down};
-// Key caps of the toggle keys, in the order of ToggleKey.
-const KeySym kToggleSyms[kToggleKeys] = {XK_c, XK_w, XK_p, XK_t, XK_r, XK_o, XK_i, XK_a, XK_g};
+// Key caps of the keys that act once per press, in the order of ToggleKey; up to two keys each
+// (+ is the = key, unshifted, on most keyboards, and the keypad has its own + and -).
+const KeySym kToggleSyms[kToggleKeys][2] = {
+    {XK_c}, {XK_w}, {XK_p}, {XK_t}, {XK_r}, {XK_o}, {XK_i}, {XK_a}, {XK_g},
+    {XK_Home, XK_KP_Home}, {XK_plus, XK_KP_Add}, {XK_minus, XK_KP_Subtract}};
 
 } // namespace
 
 // Applies the toggle keys pressed since the last frame, from the keys CheckKeyboard2 read.
 void CheckKeyboard1() {
     bool held[kToggleKeys] = {};
-    for (int k = 0; k < kToggleKeys; k++) held[k] = KeyInMap(kToggleSyms[k]);
+    for (int k = 0; k < kToggleKeys; k++)
+        for (KeySym sym : kToggleSyms[k]) held[k] = held[k] || (sym != NoSymbol && KeyInMap(sym));
     PressToggleKeys(held);
 }
 
-// Reads Escape, the camera keys and the space bar, every frame.
-// NOTE: with slow camera on, the camera keys act only on every tenth call.
-void CheckKeyboard2() {
+// Reads Escape, the camera keys and the space bar, every frame; seconds is the time since the last frame.
+void CheckKeyboard2(double seconds) {
     if (!ReadKeyMap()) return;
     if (KeyInMap(XK_Escape)) {
         RequestStop(); // the frame then shows the termination screen and closes the view
         return;
     }
-    if (gSlowCamera == 1) gSlowCameraCount++;
-    if (gSlowCamera == 0 || gSlowCameraCount == 10) {
-        bool held[kCameraKeys];
-        for (int k = 0; k < kCameraKeys; k++) held[k] = KeyInMap(kCameraSyms[k]);
-        ApplyCameraKeys(held);
-        gSlowCameraCount = 0;
-    }
+    bool held[kCameraKeys];
+    for (int k = 0; k < kCameraKeys; k++) held[k] = KeyInMap(kCameraSyms[k]);
+    ApplyCameraKeys(held, seconds);
     if (KeyInMap(XK_space) && gTargetMode == 1) Target();
 }
 

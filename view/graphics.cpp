@@ -3,6 +3,11 @@
 #include <GL/glx.h>   // glXGetCurrentDrawable: the X window behind the GLUT window
 #include <GL/glu.h>   // gluPerspective
 #include <sys/time.h> // gettimeofday
+#include <time.h>     // clock_gettime
+
+
+#include <cstdio>  // fprintf
+#include <cstdlib> // getenv
 
 #include "model/model.h"
 #include "platform/keys.h"
@@ -31,6 +36,17 @@ void CloseView() {
     RemoveOurWindow(sWindowXid);
     glutDestroyWindow(sWindow);
     glutLeaveMainLoop();
+}
+// Seconds since the last call (0 at the first), at most a tenth of a second.
+// NOTE: the cap keeps a long frame (a replicate's set-up) from throwing the camera far.
+double FrameSeconds() {
+    static double last = -1;
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    double now = ts.tv_sec + ts.tv_nsec * 1e-9;
+    double dt = last < 0 ? 0 : now - last;
+    last = now;
+    return dt < 0 ? 0 : dt > 0.1 ? 0.1 : dt;
 }
 } // namespace
 
@@ -84,7 +100,7 @@ void Graphics() {
 void display() {
     if (sEnding) return; // the loop is being left: no frame without a window
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (AdvanceViewedRun(gPauseAction != 0))
+    if (AdvanceViewedRun(gPauseAction != 0, gStepsPerFrame))
         for (double& v : gLook) v = 0; // the looked-at Vibbet belongs to the replicate before
     if (CurrentRunState() == kRunOver) {
         KillVibbetList();
@@ -95,7 +111,8 @@ void display() {
         return;
     }
     glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode == 1 ? GL_LINE : GL_FILL);
-    CheckKeyboard2();
+    double seconds = FrameSeconds();
+    CheckKeyboard2(seconds);
     if (TakeStopRequest()) {
         RenderKillOverlay();
         CloseView();
@@ -103,7 +120,7 @@ void display() {
     }
     CheckKeyboard1();
     if (gGraphLook == 1) {
-        DoCamera2(5);
+        EaseCamera(seconds);
         SetCamera2();
         DrawBlocks();
         DrawResources();
@@ -135,5 +152,10 @@ void SwapBuffers() {
         gFPStimer = t;
         gFPS = gFPScounter;
         gFPScounter = 0;
+        // For benchmarks and tests: the frame rate as the overlay shows it, once a second.
+        static const bool logFrames = getenv("VIZURAZ_VIEW_LOG") != nullptr;
+        if (logFrames)
+            fprintf(stderr, "view: %.0f fps, %d steps a frame, time %.2f, replicate %d\n", gFPS, gStepsPerFrame,
+                    gMasterClock, gReplicateCounter);
     }
 }

@@ -23,12 +23,12 @@ void SwapBuffers();
 // Camera, target mode and keys (camera.cpp)
 // ---------------------------------------------------------------------------
 
-// Applies the toggle keys (C, W, P, T, R, O, I, A, G) pressed since the last frame, once per press,
+// Applies the keys that act once per press (C, W, P, T, R, O, I, A, G, Home, +, -) pressed since the last frame, once per press,
 // from the keys CheckKeyboard2 read.
 void CheckKeyboard1();
 // Reads the keys (only those typed into our window count), then acts on Escape (which asks the
-// run to stop), the camera keys and the space bar; every frame.
-void CheckKeyboard2();
+// run to stop), the camera keys and the space bar; every frame, seconds after the last one.
+void CheckKeyboard2(double seconds);
 // Loads the camera's view transform.
 void SetCamera2();
 // Draws the crosshair on the ground and, when following, marks the Vibbet under it.

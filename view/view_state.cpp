@@ -2,7 +2,8 @@
 // nothing of GL.
 #include "view/view_state.h"
 
-#include <cmath>   // std::sin, std::cos, std::atan, std::atan2, std::trunc, std::fmod, std::sqrt, NAN
+#include <algorithm> // std::min, std::max
+#include <cmath>   // std::pow, std::sin, std::cos, std::atan, std::atan2, std::trunc, std::fmod, std::sqrt, NAN
 #include <cstdarg> // va_list
 #include <cstdio>  // vsnprintf
 
@@ -20,7 +21,7 @@ double gFPStimer = 0;
 double gFPScounter = 0;
 
 int gSlowCamera = 0;
-int gSlowCameraCount = 0;
+int gStepsPerFrame = 1;
 int gVibbetTarget = 1;
 int gVibbetInfo = 0;
 int gAlleleLook = 0;
@@ -62,6 +63,8 @@ const double kGlyphWidth[95] = {
 
 } // namespace
 
+static void MoveCameraTowardsGoal(double keep);
+
 // Camera start position and the view's switches, as every program start shows them.
 void SetViewDefaults() {
     gCameraTargetX = 100;
@@ -83,10 +86,10 @@ void SetViewDefaults() {
     gTargetMode = 0;
     gPauseAction = 0;
     gSlowCamera = 0;
-    gSlowCameraCount = 0;
     gVibbetTarget = 1;
     gVibbetInfo = 0;
     gAlleleLook = 0;
+    gStepsPerFrame = 1;
     for (bool& h : gToggleWasHeld) h = false;
     for (double& v : gLook) v = 0;
 }
@@ -100,34 +103,55 @@ void SetLetterWidths() {
     }
 }
 
-// The heading one whole degree further or back: truncated, remainder with the dividend's sign.
-double TurnedAngle(double angle, int delta) {
-    return std::fmod(std::trunc(angle + delta), 360.0);
+// The heading turned by delta degrees; stays within -360..360.
+double TurnedAngle(double angle, double delta) {
+    return std::fmod(angle + delta, 360.0);
 }
 
-// Applies the held camera keys once, in table order.
-void ApplyCameraKeys(const bool held[kCameraKeys]) {
-    if (held[kKeyTiltDown] && gCameraTargetTilt >= -89) gCameraTargetTilt -= 1;
-    if (held[kKeyTiltUp] && gCameraTargetTilt <= 89) gCameraTargetTilt += 1;
-    if (held[kKeyRise] && gCameraPosZ <= 2000) {
-        gCameraPosZ += 5;
-        gCameraTargetZ += 5;
+// Moves the camera's target for the held camera keys over seconds of wall-clock time.
+// NOTE: by time, not by frame: a key turns the view as fast in a busy scene as over empty ground.
+void ApplyCameraKeys(const bool held[kCameraKeys], double seconds) {
+    double t = gSlowCamera == 1 ? seconds / 10 : seconds;
+    if (held[kKeyTiltDown]) gCameraTargetTilt = std::max(-90.0, gCameraTargetTilt - kTiltDegreesPerSecond * t);
+    if (held[kKeyTiltUp]) gCameraTargetTilt = std::min(90.0, gCameraTargetTilt + kTiltDegreesPerSecond * t);
+    double climb = (held[kKeyRise] ? 1 : 0) - (held[kKeySink] ? 1 : 0);
+    if (climb != 0) {
+        double z = std::min(kCameraMaxHeight, std::max(kCameraMinHeight, gCameraTargetZ + climb * kClimbPerSecond * t));
+        gCameraPosZ += z - gCameraTargetZ;
+        gCameraTargetZ = z;
     }
-    if (held[kKeySink] && gCameraPosZ >= 10) {
-        gCameraPosZ -= 5;
-        gCameraTargetZ -= 5;
-    }
-    if (held[kKeyTurnLeft]) gCameraTargetAngle = TurnedAngle(gCameraTargetAngle, 1);
-    if (held[kKeyTurnRight]) gCameraTargetAngle = TurnedAngle(gCameraTargetAngle, -1);
+    if (held[kKeyTurnLeft]) gCameraTargetAngle = TurnedAngle(gCameraTargetAngle, kTurnDegreesPerSecond * t);
+    if (held[kKeyTurnRight]) gCameraTargetAngle = TurnedAngle(gCameraTargetAngle, -kTurnDegreesPerSecond * t);
     double o = gCameraOrientation * kDegToRad;
-    if (held[kKeyForward]) {
-        gCameraTargetX += 5 * std::sin(o);
-        gCameraTargetY += 5 * std::cos(o);
-    }
-    if (held[kKeyBack]) {
-        gCameraTargetX += -3 * std::sin(o);
-        gCameraTargetY += -3 * std::cos(o);
-    }
+    double d = (held[kKeyForward] ? kForwardPerSecond : 0) - (held[kKeyBack] ? kBackPerSecond : 0);
+    gCameraTargetX += d * t * std::sin(o);
+    gCameraTargetY += d * t * std::cos(o);
+    KeepCameraInBounds();
+}
+
+// Keeps the camera target above the ground, below the ceiling and near the field.
+void KeepCameraInBounds() {
+    double m = kCameraFieldMargin;
+    gCameraTargetX = std::min(gFieldX + m, std::max(-m, gCameraTargetX));
+    gCameraTargetY = std::min(gFieldY + m, std::max(-m, gCameraTargetY));
+    gCameraTargetZ = std::min(kCameraMaxHeight, std::max(kCameraMinHeight, gCameraTargetZ));
+}
+
+// Sends the camera back to where the view starts; it glides there.
+void ReturnCameraHome() {
+    gCameraTargetX = 100;
+    gCameraTargetY = 100;
+    gCameraTargetZ = 500;
+    gCameraTargetAngle = 135.5;
+    gCameraTargetTilt = 45;
+}
+
+// The next speed up (+1) or down (-1) from steps, within the choices.
+int NextStepsPerFrame(int steps, int direction) {
+    int i = 0;
+    while (i < kStepChoiceCount - 1 && kStepChoices[i] < steps) i++;
+    i = std::min(kStepChoiceCount - 1, std::max(0, i + direction));
+    return kStepChoices[i];
 }
 
 // Applies the given toggle keys once, all of them, in table order.
@@ -153,6 +177,9 @@ void ApplyToggleKeys(const bool held[kToggleKeys]) {
     }
     if (held[kKeyAlleles]) gAlleleLook = !gAlleleLook;
     if (held[kKeyScene]) gGraphLook = !gGraphLook;
+    if (held[kKeyHome]) ReturnCameraHome();
+    if (held[kKeyFaster]) gStepsPerFrame = NextStepsPerFrame(gStepsPerFrame, +1);
+    if (held[kKeySlower]) gStepsPerFrame = NextStepsPerFrame(gStepsPerFrame, -1);
 }
 
 // Applies each toggle key once per press, on the reading where it goes from up to down.
@@ -169,17 +196,23 @@ void PressToggleKeys(const bool held[kToggleKeys]) {
 // Moves the camera steps smoothing steps towards its goal and derives its tilt and orientation.
 // NOTE: the goal lies one unit from the target, so the arc tangent of the height difference alone
 // is the camera's elevation once it has arrived.
-void DoCamera2(int steps) {
+void DoCamera2(int steps) { MoveCameraTowardsGoal(std::pow(gCameraMovementSoftness / (gCameraMovementSoftness + 1), steps)); }
+
+// Moves the camera towards its goal as five smoothing steps a sixtieth of a second would.
+// NOTE: by time, so that the camera glides alike at any frame rate.
+void EaseCamera(double seconds) {
+    MoveCameraTowardsGoal(std::pow(gCameraMovementSoftness / (gCameraMovementSoftness + 1), 300 * seconds));
+}
+
+// Moves the camera to the goal but the share keep of the way left, then derives tilt and orientation.
+static void MoveCameraTowardsGoal(double keep) {
     double d = gCameraTargetDist;
     gCameraPosXGoal = gCameraTargetX + d * std::sin((gCameraTargetAngle + 180) * kDegToRad);
     gCameraPosYGoal = gCameraTargetY - d * std::cos((gCameraTargetAngle + 180) * kDegToRad);
     gCameraPosZGoal = gCameraTargetZ + d * std::sin(gCameraTargetTilt * kDegToRad);
-    double s = gCameraMovementSoftness;
-    for (int i = 0; i < steps; i++) {
-        gCameraPosX = (s * gCameraPosX + gCameraPosXGoal) / (s + 1);
-        gCameraPosY = (s * gCameraPosY + gCameraPosYGoal) / (s + 1);
-        gCameraPosZ = (s * gCameraPosZ + gCameraPosZGoal) / (s + 1);
-    }
+    gCameraPosX = gCameraPosXGoal + (gCameraPosX - gCameraPosXGoal) * keep;
+    gCameraPosY = gCameraPosYGoal + (gCameraPosY - gCameraPosYGoal) * keep;
+    gCameraPosZ = gCameraPosZGoal + (gCameraPosZ - gCameraPosZGoal) * keep;
     gCameraTilt = std::atan(gCameraPosZ - gCameraTargetZ) * kRadToDeg - 90;
     gCameraOrientation =
         std::atan2(gCameraPosY - gCameraTargetY, gCameraPosX - gCameraTargetX) * -kRadToDeg + 270;
@@ -273,6 +306,7 @@ std::vector<OverlayLine> OverlayLines() {
     std::vector<OverlayLine> lines = {
         {20, 14, 16, FormatLine("FPS %2.0f", gFPS)},
         {20, 28, 16, FormatLine("Time %.02f", gMasterClock)},
+        {150, 28, 16, FormatLine("Speed x%d", gStepsPerFrame)},
         {20, 42, 16, FormatLine("Rep/Total %d/%d", gReplicateCounter, gReplicates)},
         {20, 56, 16, FormatLine("Total New %u", static_cast<unsigned>(gTotalNewVizuraz))},
         {20, 70, 16, FormatLine("#Vizuraz %d", gNumberOfVizuraz)},

@@ -19,8 +19,8 @@ extern double gFPS;        // frames of the last measuring period of at least a 
 extern double gFPStimer;   // wall-clock seconds at which the current period began
 extern double gFPScounter; // frames counted in the current period
 
-extern int gSlowCamera;      // 1 camera keys act only every tenth frame
-extern int gSlowCameraCount; // frames counted towards the next slow-camera action
+extern int gSlowCamera;      // 1 camera keys move at a tenth of their speed
+extern int gStepsPerFrame;   // simulation steps a frame takes: 1, 2, 5, 10 or 20 (+ and - keys); per program
 extern int gVibbetTarget;    // in target mode: 1 the space bar kills Vizuraz, 0 marks food eaten
 extern int gVibbetInfo;      // 1 follow the Vibbet under the crosshair and show its state
 extern int gAlleleLook;      // 1 show the allele-frequency table
@@ -51,24 +51,49 @@ void SetLetterWidths();
 // Camera motion and keys (plain arithmetic, no drawing)
 // ---------------------------------------------------------------------------
 
+// Camera speeds while a key is held, per second of wall-clock time (a tenth with slow camera on).
+constexpr double kTurnDegreesPerSecond = 60;
+constexpr double kTiltDegreesPerSecond = 45;
+constexpr double kClimbPerSecond = 300;   // field units up or down
+constexpr double kForwardPerSecond = 300; // field units
+constexpr double kBackPerSecond = 180;
+// Where the camera may go: above the ground (the near plane would cut it) and not so far off the
+// field that the view shows only the empty sky.
+constexpr double kCameraMinHeight = 15;
+constexpr double kCameraMaxHeight = 2000;
+constexpr double kCameraFieldMargin = 300;
+// The speeds + and - choose from.
+constexpr int kStepChoices[] = {1, 2, 5, 10, 20};
+constexpr int kStepChoiceCount = 5;
+
 // Camera keys in the order they are tested.
 enum CameraKey { kKeyTiltDown, kKeyTiltUp, kKeyRise, kKeySink, kKeyTurnLeft, kKeyTurnRight,
                  kKeyForward, kKeyBack, kCameraKeys };
-// Toggle keys in the order they are tested: C, W, P, T, R, O, I, A, G.
+// Keys that act once per press, in the order they are tested: C, W, P, T, R, O, I, A, G, then
+// Home (start view), + and - (simulation speed).
 enum ToggleKey { kKeySlow, kKeyWire, kKeyPause, kKeyTarget, kKeyAim, kKeyOverlay, kKeyInfo,
-                 kKeyAlleles, kKeyScene, kToggleKeys };
+                 kKeyAlleles, kKeyScene, kKeyHome, kKeyFaster, kKeySlower, kToggleKeys };
 
-// Applies the held camera keys once (tilt, height, turn, forward and back).
-void ApplyCameraKeys(const bool held[kCameraKeys]);
+// Moves the camera's target for the held camera keys over seconds of wall-clock time (tilt,
+// height, turn, forward and back), then keeps it within its bounds.
+void ApplyCameraKeys(const bool held[kCameraKeys], double seconds);
+// Keeps the camera target above the ground, below the ceiling and near the field.
+void KeepCameraInBounds();
+// Sends the camera back to where the view starts; it glides there.
+void ReturnCameraHome();
+// The next speed up (+1) or down (-1) from steps, within the choices.
+int NextStepsPerFrame(int steps, int direction);
 // Applies the given toggle keys once, all of them, in table order.
 void ApplyToggleKeys(const bool pressed[kToggleKeys]);
 // Applies each toggle key once per press, on the reading where it goes from up to down, however
 // long it is then held; held is the state read this frame.
 void PressToggleKeys(const bool held[kToggleKeys]);
-// The heading one whole degree further (delta +1) or back (-1); stays within -359..359.
-double TurnedAngle(double angle, int delta);
+// The heading turned by delta degrees; stays within -360..360.
+double TurnedAngle(double angle, double delta);
 // Moves the camera steps smoothing steps towards its goal and derives its tilt and orientation.
 void DoCamera2(int steps);
+// Moves the camera towards its goal as five smoothing steps a sixtieth of a second would.
+void EaseCamera(double seconds);
 // The ground point at the centre of the view (meaningless, non-finite, when looking level or up).
 void GroundPoint(double* gx, double* gy);
 // True when (x, y) lies within the crosshair's reach of the ground point.

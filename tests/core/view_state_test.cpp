@@ -57,36 +57,89 @@ TEST_F(ViewStateTest, LettersAdvanceByTheirWidthsTruncatedPerCharacter) {
     EXPECT_EQ(t, (std::vector<int>{0, 14, 0, 13, 1, 13, 1, 14, 1, 12, 1, 11, 2, 11, 2, 12}));
 }
 
-TEST_F(ViewStateTest, TurningKeepsWholeDegreesWithTheDividendsSign) {
+TEST_F(ViewStateTest, CameraKeysMoveByTimeWhateverTheFrameRate) {
+    // 1.5 s of a held key in frames of 250, 60 and 20 per second: the same way covered.
     struct Case {
-        double angle;
-        int delta;
-        double turned;
-    } cases[] = {{135.5, 1, 136}, {135.5, -1, 134}, {0, -1, -1}, {-358, -1, -359}, {-359, -1, 0}, {359, 1, 0}};
-    for (const Case& c : cases) EXPECT_EQ(TurnedAngle(c.angle, c.delta), c.turned) << c.angle << " " << c.delta;
-
-    bool held[kCameraKeys] = {};
-    held[kKeyTurnLeft] = true;
-    ApplyCameraKeys(held);
-    EXPECT_EQ(gCameraTargetAngle, 136);
+        CameraKey key;
+        double* value;
+        double change; // over 1.5 s
+    } cases[] = {{kKeyTurnLeft, &gCameraTargetAngle, 90}, {kKeyTurnRight, &gCameraTargetAngle, -90},
+                 {kKeyTiltDown, &gCameraTargetTilt, -67.5}, {kKeyRise, &gCameraTargetZ, 450},
+                 {kKeySink, &gCameraTargetZ, -450}};
+    for (const Case& c : cases) {
+        for (int fps : {250, 60, 20}) {
+            SetViewDefaults();
+            gCameraTargetZ = gCameraPosZ = 1000;
+            double before = *c.value;
+            bool held[kCameraKeys] = {};
+            held[c.key] = true;
+            for (int f = 0; f < fps * 3 / 2; f++) ApplyCameraKeys(held, 1.0 / fps);
+            EXPECT_NEAR(*c.value - before, c.change, 1e-6) << c.key << " at " << fps << " fps";
+        }
+    }
+    // Slow camera moves a tenth as far.
+    SetViewDefaults();
+    gSlowCamera = 1;
+    bool left[kCameraKeys] = {};
+    left[kKeyTurnLeft] = true;
+    ApplyCameraKeys(left, 1.0);
+    EXPECT_NEAR(gCameraTargetAngle, 135.5 + 6, 1e-9);
+    // Whole turns wrap within -360..360.
+    EXPECT_NEAR(TurnedAngle(350, 20), 10, 1e-9);
+    EXPECT_NEAR(TurnedAngle(-350, -20), -10, 1e-9);
 }
 
-TEST_F(ViewStateTest, TiltAndHeightStopAtTheirLimits) {
+TEST_F(ViewStateTest, CameraStaysAboveTheGroundAndNearTheField) {
+    gFieldX = gFieldY = 1000;
     struct Case {
         CameraKey key;
         double* value;
         double limit;
     } cases[] = {{kKeyTiltDown, &gCameraTargetTilt, -90}, {kKeyTiltUp, &gCameraTargetTilt, 90},
-                 {kKeyRise, &gCameraPosZ, 2005}, {kKeySink, &gCameraPosZ, 5}};
+                 {kKeyRise, &gCameraTargetZ, kCameraMaxHeight}, {kKeySink, &gCameraTargetZ, kCameraMinHeight}};
     for (const Case& c : cases) {
         SetViewDefaults();
         bool held[kCameraKeys] = {};
         held[c.key] = true;
-        for (int i = 0; i < 1000; i++) ApplyCameraKeys(held);
+        for (int i = 0; i < 600; i++) ApplyCameraKeys(held, 0.05);
         EXPECT_EQ(*c.value, c.limit) << c.key;
+        // Height keys move the camera with the target.
+        EXPECT_EQ(gCameraTargetZ - gCameraPosZ, 0) << c.key;
     }
-    // Height keys move the target with the camera.
-    EXPECT_EQ(gCameraTargetZ - gCameraPosZ, 0);
+    // Flying forward for a minute in each of four directions ends at the field's margin.
+    for (double angle : {0.0, 90.0, 180.0, 270.0}) {
+        SetViewDefaults();
+        gCameraTargetX = gCameraTargetY = 500;
+        gCameraOrientation = angle;
+        bool fwd[kCameraKeys] = {};
+        fwd[kKeyForward] = true;
+        for (int i = 0; i < 600; i++) ApplyCameraKeys(fwd, 0.1);
+        EXPECT_GE(gCameraTargetX, -kCameraFieldMargin) << angle;
+        EXPECT_LE(gCameraTargetX, 1000 + kCameraFieldMargin) << angle;
+        EXPECT_GE(gCameraTargetY, -kCameraFieldMargin) << angle;
+        EXPECT_LE(gCameraTargetY, 1000 + kCameraFieldMargin) << angle;
+        EXPECT_NEAR(std::max(std::fabs(gCameraTargetX - 500), std::fabs(gCameraTargetY - 500)),
+                    500 + kCameraFieldMargin, 1e-6) << angle;
+    }
+}
+
+TEST_F(ViewStateTest, HomeGlidesBackToTheStartView) {
+    gFieldX = gFieldY = 2000;
+    bool held[kCameraKeys] = {};
+    held[kKeyForward] = held[kKeyTurnLeft] = held[kKeyTiltDown] = held[kKeySink] = true;
+    for (int i = 0; i < 100; i++) {
+        ApplyCameraKeys(held, 0.02);
+        EaseCamera(0.02);
+    }
+    EXPECT_GT(std::hypot(gCameraPosX - 100, gCameraPosY - 100), 100);
+    bool home[kToggleKeys] = {};
+    home[kKeyHome] = true;
+    ApplyToggleKeys(home);
+    for (int i = 0; i < 100; i++) EaseCamera(0.02);
+    EXPECT_EQ(gCameraTargetAngle, 135.5);
+    EXPECT_EQ(gCameraTargetTilt, 45);
+    EXPECT_NEAR(gCameraPosZ, 500 + std::sin(M_PI / 4), 1e-6);
+    EXPECT_NEAR(std::hypot(gCameraPosX - 100, gCameraPosY - 100), 1.0, 1e-6);
 }
 
 TEST_F(ViewStateTest, CameraEasesTowardsItsGoalAndLooksAtTheTarget) {
@@ -95,6 +148,10 @@ TEST_F(ViewStateTest, CameraEasesTowardsItsGoalAndLooksAtTheTarget) {
     double left = std::pow(2.0 / 3.0, 5);
     EXPECT_NEAR(gCameraPosZ - gCameraPosZGoal, (500 - gCameraPosZGoal) * left, 1e-9);
     EXPECT_NEAR(gCameraPosX - gCameraPosXGoal, (100 - gCameraPosXGoal) * left, 1e-9);
+    // By time: a sixtieth of a second is five steps, whatever the frames it is cut into.
+    SetViewDefaults();
+    for (int i = 0; i < 4; i++) EaseCamera(1.0 / 240);
+    EXPECT_NEAR(gCameraPosZ - gCameraPosZGoal, (500 - gCameraPosZGoal) * left, 1e-9);
     for (int i = 0; i < 40; i++) DoCamera2(5);
     // Arrived one unit behind the target and sin(45) above it.
     EXPECT_NEAR(std::hypot(gCameraPosX - gCameraTargetX, gCameraPosY - gCameraTargetY), 1.0, 1e-9);
@@ -102,19 +159,20 @@ TEST_F(ViewStateTest, CameraEasesTowardsItsGoalAndLooksAtTheTarget) {
     EXPECT_GE(gCameraOrientation, 0);
     EXPECT_LE(gCameraOrientation, 360);
 
-    // Forward moves the target 5 units away from the camera, back 3 units towards it.
+    // Forward moves the target away from the camera, back towards it.
+    gFieldX = gFieldY = 2000;
     double dx = gCameraTargetX - gCameraPosX, dy = gCameraTargetY - gCameraPosY;
     double n = std::hypot(dx, dy);
     double tx = gCameraTargetX, ty = gCameraTargetY;
     bool held[kCameraKeys] = {};
     held[kKeyForward] = true;
-    ApplyCameraKeys(held);
-    EXPECT_NEAR(gCameraTargetX - tx, 5 * dx / n, 1e-3);
-    EXPECT_NEAR(gCameraTargetY - ty, 5 * dy / n, 1e-3);
+    ApplyCameraKeys(held, 0.1);
+    EXPECT_NEAR(gCameraTargetX - tx, kForwardPerSecond * 0.1 * dx / n, 1e-3);
+    EXPECT_NEAR(gCameraTargetY - ty, kForwardPerSecond * 0.1 * dy / n, 1e-3);
     held[kKeyForward] = false;
     held[kKeyBack] = true;
-    ApplyCameraKeys(held);
-    EXPECT_NEAR(gCameraTargetX - tx, 2 * dx / n, 1e-3);
+    ApplyCameraKeys(held, 0.1);
+    EXPECT_NEAR(gCameraTargetX - tx, (kForwardPerSecond - kBackPerSecond) * 0.1 * dx / n, 1e-3);
 
     // The view tilt runs from -135 (target tilt -90) to -45 (target tilt 90).
     for (double tilt : {-90.0, 90.0}) {
@@ -122,6 +180,14 @@ TEST_F(ViewStateTest, CameraEasesTowardsItsGoalAndLooksAtTheTarget) {
         for (int i = 0; i < 40; i++) DoCamera2(5);
         EXPECT_NEAR(gCameraTilt, tilt < 0 ? -135 : -45, 1e-6);
     }
+}
+
+TEST_F(ViewStateTest, PlusAndMinusStepThroughTheSpeeds) {
+    struct Case {
+        int from, direction, to;
+    } cases[] = {{1, +1, 2}, {2, +1, 5}, {5, +1, 10}, {10, +1, 20}, {20, +1, 20},
+                 {20, -1, 10}, {5, -1, 2}, {1, -1, 1}, {3, +1, 10}};
+    for (const Case& c : cases) EXPECT_EQ(NextStepsPerFrame(c.from, c.direction), c.to) << c.from << " " << c.direction;
 }
 
 TEST_F(ViewStateTest, ToggleKeysFollowTheirTable) {
@@ -187,10 +253,13 @@ TEST_F(ViewStateTest, OverlayLinesStandAtTheirPlaces) {
     gMasterClock = 12.5;
     gReplicateCounter = 2;
     gReplicates = 3;
+    gStepsPerFrame = 10;
     std::vector<OverlayLine> lines = OverlayLines();
-    EXPECT_EQ(ys(lines), (std::vector<int>{14, 28, 42, 56, 70, 84, 98, 112}));
+    gStepsPerFrame = 1;
+    EXPECT_EQ(ys(lines), (std::vector<int>{14, 28, 28, 42, 56, 70, 84, 98, 112}));
     EXPECT_EQ(lines[1].Text, "Time 12.50");
-    EXPECT_EQ(lines[2].Text, "Rep/Total 2/3");
+    EXPECT_EQ(lines[2].Text, "Speed x10");
+    EXPECT_EQ(lines[3].Text, "Rep/Total 2/3");
 
     gSlowCamera = 1;
     gTargetMode = 1;
@@ -202,13 +271,13 @@ TEST_F(ViewStateTest, OverlayLinesStandAtTheirPlaces) {
     gVibbetInfo = 1;
     gLook[0] = 3.5;
     lines = OverlayLines();
-    ASSERT_EQ(lines.size(), 8u + 1 + 39);
-    EXPECT_EQ(lines[8].Y, 126);
-    EXPECT_EQ(lines[9].Text, "Age 3.5");
-    EXPECT_EQ(lines[9].Y, 140);
-    EXPECT_EQ(lines[9 + 25].X, 20);
-    EXPECT_EQ(lines[9 + 26].X, 223); // "ResAttLNGMd" starts the second column
-    EXPECT_EQ(lines[9 + 26].Y, 140);
+    ASSERT_EQ(lines.size(), 9u + 1 + 39);
+    EXPECT_EQ(lines[9].Y, 126);
+    EXPECT_EQ(lines[10].Text, "Age 3.5");
+    EXPECT_EQ(lines[10].Y, 140);
+    EXPECT_EQ(lines[10 + 25].X, 20);
+    EXPECT_EQ(lines[10 + 26].X, 223); // "ResAttLNGMd" starts the second column
+    EXPECT_EQ(lines[10 + 26].Y, 140);
     EXPECT_EQ(lines.back().Text, "CauseDth 0");
 }
 
@@ -222,10 +291,10 @@ TEST_F(ViewStateTest, FollowedVibbetShowsItsGridPositionNotItsLastWrittenOne) {
     CopyLook(v);
     gTargetMode = gVibbetInfo = 1;
     std::vector<OverlayLine> lines = OverlayLines();
-    ASSERT_EQ(lines.size(), 8u + 1 + 39);
-    EXPECT_EQ(lines[9].Text, "Age 7");
-    EXPECT_EQ(lines[10].Text, "PosX 640");
-    EXPECT_EQ(lines[11].Text, "PosY 480");
+    ASSERT_EQ(lines.size(), 9u + 1 + 39);
+    EXPECT_EQ(lines[10].Text, "Age 7");
+    EXPECT_EQ(lines[11].Text, "PosX 640");
+    EXPECT_EQ(lines[12].Text, "PosY 480");
 }
 
 TEST_F(ViewStateTest, AlleleTableRunsFrom46To354WithFrequenciesCutToTwoDecimals) {
@@ -234,16 +303,16 @@ TEST_F(ViewStateTest, AlleleTableRunsFrom46To354WithFrequenciesCutToTwoDecimals)
     gAlleleFreq[1] = 1;
     gAlleleFreq[2] = 0;
     std::vector<OverlayLine> lines = OverlayLines();
-    ASSERT_EQ(lines.size(), 8u + 1 + 2 * 23);
-    EXPECT_EQ(lines[8].Text, "Allele Frequencies");
-    EXPECT_EQ(lines[8].X, 670);
-    EXPECT_EQ(lines[9].Y, 46);
-    EXPECT_EQ(lines[9].Text, "Egg Hatching");
+    ASSERT_EQ(lines.size(), 9u + 1 + 2 * 23);
+    EXPECT_EQ(lines[9].Text, "Allele Frequencies");
+    EXPECT_EQ(lines[9].X, 670);
+    EXPECT_EQ(lines[10].Y, 46);
+    EXPECT_EQ(lines[10].Text, "Egg Hatching");
     EXPECT_EQ(lines.back().Y, 354);
     EXPECT_EQ(lines.back().X, 760);
-    EXPECT_EQ(lines[10].Text, "0.45");
-    EXPECT_EQ(lines[12].Text, "1");
-    EXPECT_EQ(lines[14].Text, "0");
+    EXPECT_EQ(lines[11].Text, "0.45");
+    EXPECT_EQ(lines[13].Text, "1");
+    EXPECT_EQ(lines[15].Text, "0");
 }
 
 // A camera 300 high looking 45 degrees down along +y from (500, 200) sees the ground near (500, 500).
@@ -323,7 +392,7 @@ const char* const kRunFiles[] = {"Sim1 Population Data.txt", "Sim1 Population Da
 
 // Output files of one small two-replicate run with seed 11, run by the headless loop or
 // frame by frame in the view's order with pauses at set-up and at output times.
-std::vector<std::string> RunAndCollect(bool viewed) {
+std::vector<std::string> RunAndCollect(bool viewed, int stepsPerFrame = 1) {
     TempFolder folder;
     const std::string& dir = folder.Path;
     InitGlobals();
@@ -337,6 +406,10 @@ std::vector<std::string> RunAndCollect(bool viewed) {
     gReplicates = 2;
     gSetVizuraz = 60;
     gFileOut[2] = 0;
+    // Migrants due just after the stop time never come, unless a frame steps past the replicate's end.
+    gMigrationSwitch = 1;
+    gMigrantTime = 202 * 0.01;
+    gNumberOfMigrants = 5;
     SetFiles();
     srand(11);
     if (!viewed) {
@@ -349,13 +422,15 @@ std::vector<std::string> RunAndCollect(bool viewed) {
             if (CurrentRunState() == kReplicateDue) {
                 pauseLeft = 3;
                 lastPausedAt = -1;
-            } else if (pauseLeft == 0 && gMasterClockInt % 100 == 0 && gMasterClockInt != lastPausedAt) {
+            } else if (pauseLeft == 0 && gMasterClockInt % 100 < stepsPerFrame && gMasterClockInt != lastPausedAt) {
                 pauseLeft = 3;
                 lastPausedAt = gMasterClockInt;
             }
             bool paused = pauseLeft > 0;
+            // Three single steps first, so that later frames of several steps straddle output times.
+            gStepsPerFrame = gMasterClockInt < 3 ? 1 : stepsPerFrame;
             if (pauseLeft > 0) pauseLeft--;
-            AdvanceViewedRun(paused);
+            AdvanceViewedRun(paused, gStepsPerFrame);
             if (CurrentRunState() == kRunOver) {
                 KillVibbetList();
                 KillResourceList();
@@ -385,6 +460,14 @@ TEST(ViewedRunOrder, PausedViewedRunWritesWhatTheHeadlessRunWrites) {
         EXPECT_NE(headless[f], "<missing>") << kRunFiles[f];
         EXPECT_TRUE(viewed[f] == headless[f]) << kRunFiles[f] << " " << FirstDifference(viewed[f], headless[f]);
     }
+    // Frames of several steps check the output after each step and end at the replicate's end.
+    for (int steps : {10, 20, 5}) {
+        std::vector<std::string> fast = RunAndCollect(true, steps);
+        for (size_t f = 0; f < headless.size(); f++)
+            EXPECT_TRUE(fast[f] == headless[f]) << steps << " steps a frame: " << kRunFiles[f] << " "
+                                                << FirstDifference(fast[f], headless[f]);
+    }
+    gStepsPerFrame = 1;
     // Survivors of each replicate are written, labelled with their own replicate.
     EXPECT_NE(viewed[2].find("\r1\t2\t"), std::string::npos);
     EXPECT_NE(viewed[2].find("End_of_Sim"), std::string::npos);

@@ -61,12 +61,18 @@ std::string TextureFolder() {
 }
 
 // Starts viewed runs in a child process, one after another, as the desktop program does after
-// its settings window: the files of run k have the stem "Simk".
-pid_t StartViewedRun(const RunSettings& s, const std::string& dir, int runs = 1) {
+// its settings window: the files of run k have the stem "Simk". With a log path, the view writes
+// its frame rate and speed there once a second.
+pid_t StartViewedRun(const RunSettings& s, const std::string& dir, int runs = 1, const std::string& log = "") {
     fflush(stdout);
     fflush(stderr);
     pid_t pid = fork();
     if (pid != 0) return pid;
+    if (!log.empty()) {
+        setenv("VIZURAZ_VIEW_LOG", "1", 1);
+        if (!freopen(log.c_str(), "w", stderr)) _exit(4);
+        setvbuf(stderr, nullptr, _IONBF, 0); // the child ends with _exit, which flushes nothing
+    }
     InitGlobals();
     ReadData();
     gStopTime = s.stopTime;
@@ -250,7 +256,7 @@ class ViewTest : public ::testing::Test {
 protected:
     // A key left down would stay down for every later program on this display.
     void TearDown() override {
-        std::system("xdotool keyup p keyup t keyup g keyup o keyup a keyup space keyup Up keyup Escape");
+        std::system("xdotool keyup p keyup t keyup g keyup o keyup a keyup plus keyup space keyup Up keyup Escape");
         if (sDisplay) XCloseDisplay(sDisplay);
         sDisplay = nullptr;
     }
@@ -306,6 +312,44 @@ TEST_F(ViewTest, RunsEndByThemselvesAndWriteWhatTheRunnerWrites) {
         }
         EXPECT_NE(ReadFileOrMissing(dir + stem + " Individuals Rep 1.txt").find("End_of_Sim"), std::string::npos);
         EXPECT_NE(ReadFileOrMissing(dir + stem + " Info.txt").find("Stop Date and Time: "), std::string::npos);
+    }
+}
+
+// Output files of a run by vizuraz-batch with the settings of a viewed test run.
+std::string BatchRun(const RunSettings& s, const std::string& dir) {
+    char args[256];
+    snprintf(args, sizeof args, " --quiet --seed %u --out %s fSimEnd=%g nOutputStep=%d nReplicates=%d nVizuraz=%d "
+             "nLength=%d nWidth=%d", s.seed, dir.c_str(), s.stopTime, s.outputStep, s.replicates, s.founders,
+             s.field, s.field);
+    return ExeDir() + "/vizuraz-batch" + args;
+}
+
+TEST_F(ViewTest, TenStepsAFrameWriteWhatTheRunnerWrites) {
+    RunSettings s = {30, 1, 2, 50, 1000, 777};
+    TempFolder folder;
+    std::string log = folder.Path + "view.log";
+    pid_t pid = StartViewedRun(s, folder.Path, 1, log);
+    ASSERT_TRUE(WaitUntil([] { return Count(Grab(), kTopLines, IsWhite) > 100; }, 20)) << "no overlay";
+    FocusView();
+    for (int press = 0; press < 3; press++) { // 1 -> 2 -> 5 -> 10
+        Hold("plus", 0.15);
+        usleep(150000); // up for a few frames, or the next press is the same one
+    }
+    int status = WaitFor(pid, 120);
+    ASSERT_TRUE(WIFEXITED(status)) << "the view did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string logText = ReadFileOrMissing(log);
+    EXPECT_NE(logText.find("10 steps a frame, time"), std::string::npos) << logText;
+    EXPECT_EQ(logText.find("20 steps a frame"), std::string::npos) << logText;
+
+    TempFolder batchFolder;
+    std::string cmd = BatchRun(s, batchFolder.Path);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* name : {"Sim1 Population Data.txt", "Sim1 Population Data (CV).txt",
+                             "Sim1 Individuals Rep 1.txt", "Sim1 Individuals Rep 2.txt"}) {
+        std::string viewed = ReadFileOrMissing(folder.Path + name);
+        EXPECT_NE(viewed, "<missing>") << name;
+        EXPECT_TRUE(viewed == ReadFileOrMissing(batchFolder.Path + name)) << name << " differs from the runner's";
     }
 }
 
