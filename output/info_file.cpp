@@ -1,27 +1,34 @@
 // info_file.cpp: the run information file, the settings of a run between its start and stop dates.
 #include "output/output.h"
 
+#include "settings/settings.h" // gSettingRows: labels and order of the settings lines
+
+#include <algorithm> // std::stable_sort
+#include <vector>
 #include <ctime> // time, ctime
 
 static const char* const kInfoSuffix = " Info.txt";
 
-// Writes a labelled line of an integer value.
-static void IntLine(OutputFile& f, const char* label, int v) {
-    Printf(f, "%s%d", label, v);
-    EndLine(f);
+// The settings rows that have a line in the information file, in the file's order.
+static std::vector<const SettingRow*> InfoRows() {
+    std::vector<const SettingRow*> rows;
+    for (int i = 0; i < gSettingRowCount; i++)
+        if (gSettingRows[i].info.line > 0) rows.push_back(&gSettingRows[i]);
+    // Stable: rows that share a line keep their table order on it.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SettingRow* a, const SettingRow* b) { return a->info.line < b->info.line; });
+    return rows;
 }
 
-// Writes a labelled line of a real value, as a text stream writes doubles.
-static void RealLine(OutputFile& f, const char* label, double v) {
-    Put(f, label);
-    PutReal(f, v, false);
-    EndLine(f);
-}
-
-// Writes a mate choice line, ON or OFF.
-static void ChoiceLine(OutputFile& f, const char* colour, int on) {
-    Printf(f, "%s Mate Choice: %s", colour, on ? "ON" : "OFF");
-    EndLine(f);
+// Writes one row's label and stored value, as a text stream writes numbers.
+static void PutInfoValue(OutputFile& f, const SettingRow& row) {
+    Put(f, row.info.label);
+    if (row.info.format == kInfoOnOff)
+        Put(f, *row.intGlobal != 0 ? "ON" : "OFF");
+    else if (row.intGlobal != nullptr)
+        Printf(f, "%d", *row.intGlobal);
+    else
+        PutReal(f, *row.realGlobal, false);
 }
 
 // Writes the run information file's start date and settings lines.
@@ -31,34 +38,13 @@ void OutputInfoStart() {
     if (!CreateOutput(f, OutputFileName(kInfoSuffix))) return;
     time_t now = time(nullptr);
     Printf(f, "Start Date and Time: %s", ctime(&now));
-    IntLine(f, "Graphics: ", gGraphics);
-    Printf(f, "Field Size: x = %d y = %d", gFieldX, gFieldY);
-    EndLine(f);
-    IntLine(f, "Output Print Interval: ", gOutputPrint);
-    IntLine(f, "Start Number Of Vizuraz: ", gSetVizuraz);
-    IntLine(f, "Blocks: ", gBlocksSwitch);
-    IntLine(f, "Block Setting: ", gRandomBlocks);
-    if (gRandomBlocks != 0) IntLine(f, "Number Blocks: ", gSetBlocks);
-    RealLine(f, "Time to end simulations: ", gStopTime);
-    IntLine(f, "Number Replicates: ", gReplicates);
-    IntLine(f, "Output Step: ", gOutputStep);
-    RealLine(f, "Sensing Energy Cost: ", gEnergyCostSensing);
-    RealLine(f, "Basal Energy Cost: ", gEnergyCostBasal);
-    RealLine(f, "Movement Energy Cost: ", gEnergyCostMovement);
-    RealLine(f, "Maximum Lifespan: ", gLifeSpan);
-    const char* const labels[9] = {"Small Long: ",  "Medium Long: ",      "Large Long: ",
-                                   "Small Short: ", "Medium Short: ",     "Large Short: ",
-                                   "Small Structure: ", "Medium Structure: ", "Large Structure: "};
-    for (int i = 0; i < 9; i++) IntLine(f, labels[i], gSetResources[i]);
-    RealLine(f, "Mutation Rate: % ", gMutationRate);
-    IntLine(f, "Migration Switch: ", gMigrationSwitch);
-    if (gMigrationSwitch != 0) {
-        IntLine(f, "Number Of Migrants: ", gNumberOfMigrants);
-        RealLine(f, "Introduced at Time: ", gMigrantTime);
+    const std::vector<const SettingRow*> rows = InfoRows();
+    for (size_t i = 0; i < rows.size(); i++) {
+        const SettingRow& row = *rows[i];
+        if (row.info.onlyWhenOn != nullptr && *row.info.onlyWhenOn == 0) continue;
+        PutInfoValue(f, row);
+        if (i + 1 == rows.size() || rows[i + 1]->info.line != row.info.line) EndLine(f);
     }
-    ChoiceLine(f, "Red", gMateColor1);
-    ChoiceLine(f, "Green", gMateColor2);
-    ChoiceLine(f, "Blue", gMateColor3);
     CloseOutput(f);
 }
 

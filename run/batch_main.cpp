@@ -37,30 +37,12 @@ const char* const kFooter =
     "2 bad arguments or settings, an output folder that cannot take files, or charts not drawn;\n"
     "130, 143, 129 stopped by Ctrl-C, SIGTERM or SIGHUP after the current step (files are completed).";
 
-// What the user gave and what the settings show at start, read by the validation.
-struct BatchSettings {
-    std::map<std::string, std::string> text;  // every entry's text
-    std::map<std::string, int> active;        // every switch's state
-};
-
 // Progress shown on a terminal: the last time it was drawn.
 struct Progress {
     bool show = false;
     double lastShown = -1; // seconds
     int lastPercent = -1;
 };
-
-// Entry text of key for the validation.
-const char* TextOf(const char* key, void* ctx) {
-    auto& s = *static_cast<BatchSettings*>(ctx);
-    return s.text[key].c_str();
-}
-
-// Switch state of key for the validation.
-int ActiveOf(const char* key, void* ctx) {
-    auto& s = *static_cast<BatchSettings*>(ctx);
-    return s.active[key];
-}
 
 // Seconds of a steady clock.
 double Now() {
@@ -111,28 +93,16 @@ struct Refusal {
 // NOTE: the window cuts "200x" to 200 and clears "abc" as they are typed; taken from a command
 // line, such a value is a typing mistake that would silently change the experiment.
 Refusal ApplySetting(const std::string& key, const std::string& value, const std::string& where,
-                     const std::string& file, BatchSettings& s) {
-    int kind = SettingKindOf(key.c_str());
-    if (kind != kCheckBox && kind != kRadioEven) {
-        if (!EntryKeepsText(key.c_str(), value.c_str()))
-            return {file + "Invalid number for " + key + ": \"" + value + "\"", false};
-        s.text[key] = value;
-        return {"", false};
-    }
-    if (value != "0" && value != "1") return {"a switch takes 1 or 0: " + where, true};
-    int on = value == "1";
-    if (key == "bBlocksEven" || key == "bBlocksRandom") {
-        bool even = (key == "bBlocksEven") == (on != 0);
-        s.active["bBlocksEven"] = even;
-        s.active["bBlocksRandom"] = !even;
-    } else {
-        s.active[key] = on;
-    }
+                     const std::string& file, SettingsForm& s) {
+    if (!IsSwitch(static_cast<SettingKind>(SettingKindOf(key.c_str()))) && !EntryKeepsText(key.c_str(), value.c_str()))
+        return {file + "Invalid number for " + key + ": \"" + value + "\"", false};
+    std::string why = EnterSetting(s, key, value);
+    if (!why.empty()) return {why + ": " + where, true};
     return {"", false};
 }
 
 // Applies one KEY=VALUE argument, or says why it is refused.
-Refusal ApplyArgument(const std::string& arg, BatchSettings& s) {
+Refusal ApplyArgument(const std::string& arg, SettingsForm& s) {
     size_t eq = arg.find('=');
     if (eq == std::string::npos || eq == 0) return {"not an option or KEY=VALUE: " + arg, true};
     std::string key = arg.substr(0, eq);
@@ -142,7 +112,7 @@ Refusal ApplyArgument(const std::string& arg, BatchSettings& s) {
 
 // Applies a settings file: its settings, and its seed unless --seed was given; the reason when
 // it cannot be read or holds a bad line, else "".
-std::string ApplySettingsFile(const std::string& path, BatchSettings& s) {
+std::string ApplySettingsFile(const std::string& path, SettingsForm& s) {
     SettingsFileData data;
     std::string error;
     if (!ReadSettingsFile(path, &data, &error)) return error;
@@ -168,14 +138,7 @@ int main(int argc, char** argv) {
     ReadData();
 
     // What the settings window would show at start, before any row is stored.
-    BatchSettings settings;
-    for (int i = 0; i < gSettingKeyCount; i++) {
-        const SettingKey& k = gSettingKeys[i];
-        if (k.kind == kCheckBox || k.kind == kRadioEven)
-            settings.active[k.key] = InitialActive(k.key);
-        else
-            settings.text[k.key] = InitialText(k.key);
-    }
+    SettingsForm settings = InitialForm();
 
     bool quiet = false, plot = false;
     std::string out = ".", settingsFile;
@@ -212,7 +175,7 @@ int main(int argc, char** argv) {
     }
 
     const char* message = nullptr;
-    SettingsSource source{TextOf, ActiveOf, &settings};
+    SettingsSource source = FormSource(settings);
     if (!ValidateSettings(source, &message)) {
         fprintf(stderr, "vizuraz-batch: %s\n", message);
         return 2;

@@ -1,4 +1,4 @@
-// rows.cpp: the table of settings rows, how entries are read, and the validation that stores them.
+// rows.cpp: how the settings rows are read from a form, checked and stored, and shown at start.
 #include "settings/settings.h"
 
 #include "model/model.h"
@@ -11,101 +11,14 @@
 
 namespace {
 
-// What a row tests beyond reading its value.
-enum RowCheck {
-    kNoCheck,     // switches: anything goes
-    kRange,       // lo..hi inclusive
-    kFilename,    // 1..30 characters, no "/"
-    kSimEnd,      // 1, or 10..2000 in steps of 10
-    kOutputPrint, // one of 1, 5, 10, 50, 100
-    kFieldSide,   // 1000, 2000 or 3000
-    kOutputStep,  // 1, or 10..100 in steps of 10
-    kResources,   // nine counts, each >= 0, sum <= 1000
-    kMigrantTime, // 1..the stop time just stored
-    kBlockLimit   // 1..(gFieldX * 0.00007) * gFieldY
-};
-
-// One row of the settings: its widget key(s), where the value goes and how it is checked.
-struct SettingRow {
-    const char* key;        // widget key (first of the nine for the resource row)
-    SettingKind kind;       // widget kind
-    int* intGlobal;         // where an integer or switch value is stored, or null
-    double* realGlobal;     // where a real value is stored, or null
-    double lo, hi;          // inclusive range of kRange
-    const int* onlyWhenOn;  // the check is skipped (value still stored) while this switch is 0
-    RowCheck check;
-    const char* message;    // shown when the check fails
-};
-
-const char* const kResourceKeys[9] = {"nLNGSmall", "nLNGMedium", "nLNGLarge", "nSHTSmall", "nSHTMedium",
-                                      "nSHTLarge", "nSTRSmall",  "nSTRMedium", "nSTRLarge"};
 const double kOutputPrints[] = {1, 5, 10, 50, 100};
 
 const char* const kNoFilename = "No filename given!";
 const char* const kFilenameLong = "Filename too long - 30 character limit.";
 const char* const kFilenameSlash = "Filename cannot contain '/'.";
 const char* const kFilenameControl = "Filename cannot contain control characters.";
-const char* const kSimEndRange = "Invalid Simulation End parameter (1 or 10-2000; must be a multiple of 10).";
 const char* const kSimEndMultiple =
     "Invalid Simulation End parameter (Must be 1 or a multiple of 10 between 10-2000).";
-const char* const kFieldSize = "Invalid Field Size parameter (1000, 2000, or 3000).";
-
-// The rows in the order validation reads them.
-const SettingRow kRows[] = {
-    {"sFilename", kTextEntry, nullptr, nullptr, 0, 0, nullptr, kFilename, kNoFilename},
-    {"bGraphics", kCheckBox, &gGraphics, nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"nVizuraz", kIntegerEntry, &gSetVizuraz, nullptr, 10, 500, nullptr, kRange,
-     "Bad number of vibbets given (10-500)."},
-    {"bBlocksSwitch", kCheckBox, &gBlocksSwitch, nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"bBlocksEven", kRadioEven, &gRandomBlocks, nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"fSimEnd", kCoarseRealEntry, nullptr, &gStopTime, 1, 2000, nullptr, kSimEnd, kSimEndRange},
-    {"fMutationRate", kFineRealEntry, nullptr, &gMutationRate, 0, 5, nullptr, kRange,
-     "Invalid Mutation Rate parameter (0-5)."},
-    {"nReplicates", kIntegerEntry, &gReplicates, nullptr, 1, 8, nullptr, kRange,
-     "Invalid Number of Replicates parameter (1-8)."},
-    {"nOutputPrint", kCoarseRealEntry, &gOutputPrint, nullptr, 0, 0, nullptr, kOutputPrint,
-     "Invalid Output Print parameter (Use 1, 5, 10, 50, or 100)."},
-    {"fEnergyBasal", kFineRealEntry, nullptr, &gEnergyCostBasal, 0, 1, nullptr, kRange,
-     "Invalid Basal Energy Cost parameter (0-1)."},
-    {"fEnergySensing", kFineRealEntry, nullptr, &gEnergyCostSensing, 0, 1, nullptr, kRange,
-     "Invalid Sensing Energy Cost parameter (0-1)."},
-    {"fEnergyMovement", kFineRealEntry, nullptr, &gEnergyCostMovement, 0, 1, nullptr, kRange,
-     "Invalid Movement Energy Cost parameter (0-1)."},
-    {"nOutputStep", kIntegerEntry, &gOutputStep, nullptr, 0, 0, nullptr, kOutputStep,
-     "Invalid Output Step parameter (1 or 10-100, must be a multiple of 10)."},
-    {"fSupplyRate", kCoarseRealEntry, nullptr, &gSupplyRate, 1, 100, nullptr, kRange,
-     "Invalid Supply Rate parameter (1-100)."},
-    {"bTrialPopData", kCheckBox, &gFileOut[0], nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"bTrialPopDataCV", kCheckBox, &gFileOut[1], nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"bInfoFile", kCheckBox, &gFileOut[2], nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"bIndividualData", kCheckBox, &gFileOut[3], nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"nFitnessCutoff", kIntegerEntry, &gFitnessOutput, nullptr, 0, INT_MAX, nullptr, kRange,
-     "Invalid Fitness Cutoff parameter (must be >= 0)."},
-    {"nLNGSmall", kIntegerEntry, gSetResources, nullptr, 0, INT_MAX, nullptr, kResources,
-     "Invalid Resource parameter (all must be >= 0 and total cannot exceed 1000)."},
-    {"bMigration", kCheckBox, &gMigrationSwitch, nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"nMigrantNumber", kIntegerEntry, &gNumberOfMigrants, nullptr, 1, 500, &gMigrationSwitch, kRange,
-     "Invalid Migrant Number parameter (1-500)."},
-    {"fMigrantTime", kCoarseRealEntry, nullptr, &gMigrantTime, 1, 0, &gMigrationSwitch, kMigrantTime,
-     "Invalid Migrant Time parameter (1-Simulation Stop Time)."},
-    {"nLength", kIntegerEntry, &gFieldX, nullptr, 0, 0, nullptr, kFieldSide, kFieldSize},
-    {"nWidth", kIntegerEntry, &gFieldY, nullptr, 0, 0, nullptr, kFieldSide, kFieldSize},
-    {"bMateRed", kCheckBox, &gMateColor1, nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"bMateGreen", kCheckBox, &gMateColor2, nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"bMateBlue", kCheckBox, &gMateColor3, nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"fMaxLifespan", kCoarseRealEntry, nullptr, &gLifeSpan, 10, 2000, nullptr, kRange,
-     "Invalid Max Lifespan parameter (10-2000)."},
-    {"bBottleneck", kCheckBox, &gBottleneckSwitch, nullptr, 0, 0, nullptr, kNoCheck, nullptr},
-    {"fBottleneckTime", kCoarseRealEntry, nullptr, &gBottleneckTime, 10, 2000, &gBottleneckSwitch, kRange,
-     "Invalid Bottleneck Time parameter (10-2000)."},
-    {"fBottleneckPercent", kCoarseRealEntry, nullptr, &gBottleneckPercent, 1, 99, &gBottleneckSwitch, kRange,
-     "Invalid Bottleneck Percent parameter (1-99)."},
-    {"nCrossoverEvents", kCoarseRealEntry, &gCrossoverEvents, nullptr, 0, 10, nullptr, kRange,
-     "Invalid Crossover Events parameter (0-10)."},
-    {"nBlocksNumber", kIntegerEntry, &gSetBlocks, nullptr, 0, 0, nullptr, kBlockLimit,
-     "Bad number of blocks given. Limit entry to between 1 and (0.00007 * length * width)]."},
-};
-const int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
 // A key the table does not hold is a programming error: say so and stop.
 [[noreturn]] void NoSuchKey(const char* key) {
@@ -113,14 +26,11 @@ const int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
     abort();
 }
 
-// The row whose widget key is key (the resource row for any of its nine keys), or null.
-const SettingRow* FindRow(const char* key) {
-    for (int i = 0; i < kRowCount; i++)
-        if (strcmp(kRows[i].key, key) == 0) return &kRows[i];
-    for (int i = 0; i < 9; i++)
-        if (strcmp(kResourceKeys[i], key) == 0) return FindRow(kResourceKeys[0]);
-    if (strcmp(key, "bBlocksRandom") == 0) return FindRow("bBlocksEven");
-    return nullptr;
+// The row of key; an unknown key stops the program.
+const SettingRow& RowOf(const char* key) {
+    const SettingRow* row = FindSetting(key);
+    if (row == nullptr) NoSuchKey(key);
+    return *row;
 }
 
 // Reads an integer entry; false when its number lies outside the int range.
@@ -142,21 +52,24 @@ bool IsOutputPrint(double v) {
 // True when v is a whole number of tens.
 bool MultipleOfTen(double v) { return v / 10 == std::trunc(v / 10); }
 
-// Reads, checks and stores the nine resource counts; the row's message on failure.
-const char* CheckResources(const SettingsSource& src, const SettingRow& row) {
-    int counts[9];
-    bool ok = true;
-    long long sum = 0; // nine ints cannot overflow a long long
-    for (int i = 0; i < 9; i++) {
-        if (!ReadInt(src, kResourceKeys[i], &counts[i])) {
-            ok = false;
-            counts[i] = -1;
-        }
-        sum += counts[i];
-        if (counts[i] < 0) ok = false;
+// Reads, checks and stores the resource counts of rows [first, end) together; the message on
+// failure, with *failedKey the first count that is negative (or every count's first key when the
+// total is too large).
+const char* CheckResources(const SettingsSource& src, int first, int end, const char** failedKey) {
+    int counts[16];
+    long long sum = 0; // a handful of ints cannot overflow a long long
+    const char* bad = nullptr;
+    for (int i = first; i < end; i++) {
+        int& n = counts[i - first];
+        if (!ReadInt(src, gSettingRows[i].key, &n)) n = -1;
+        sum += n;
+        if (n < 0 && bad == nullptr) bad = gSettingRows[i].key;
     }
-    if (!ok || sum > 1000) return row.message;
-    for (int i = 0; i < 9; i++) gSetResources[i] = counts[i];
+    if (bad != nullptr || sum > 1000) {
+        *failedKey = bad != nullptr ? bad : gSettingRows[first].key;
+        return gSettingRows[first].check.message;
+    }
+    for (int i = first; i < end; i++) *gSettingRows[i].intGlobal = counts[i - first];
     return nullptr;
 }
 
@@ -178,6 +91,7 @@ const char* CheckFilename(const SettingsSource& src) {
 
 // Reads, checks and stores one row; null when it passes, else the message to show.
 const char* ApplyRow(const SettingsSource& src, const SettingRow& row) {
+    const SettingRow::Check& c = row.check;
     switch (row.kind) {
     case kTextEntry:
         return CheckFilename(src);
@@ -185,30 +99,29 @@ const char* ApplyRow(const SettingsSource& src, const SettingRow& row) {
         *row.intGlobal = src.active(row.key, src.ctx) ? 1 : 0;
         return nullptr;
     case kRadioEven:
-        *row.intGlobal = src.active(row.key, src.ctx) ? 0 : 1;
+        if (c.check != kPartner) *row.intGlobal = src.active(row.key, src.ctx) ? 0 : 1;
         return nullptr;
     default:
         break;
     }
-    if (row.check == kResources) return CheckResources(src, row);
 
     // Integer keys are read with strtol, real keys with strtod; the key's letter tells which.
     double v;
     int n = 0;
     if (row.key[0] == 'n') {
-        if (!ReadInt(src, row.key, &n)) return row.message;
+        if (!ReadInt(src, row.key, &n)) return c.message;
         v = n;
     } else {
         v = read_d(src.text(row.key, src.ctx));
         // Not-a-number passes every range test and an infinite value is no setting: refuse both.
-        if (!std::isfinite(v)) return row.check == kSimEnd ? kSimEndRange : row.message;
+        if (!std::isfinite(v)) return c.message;
     }
-    const bool tested = row.onlyWhenOn == nullptr || *row.onlyWhenOn != 0;
+    const bool tested = c.onlyWhenOn == nullptr || *c.onlyWhenOn != 0;
     if (tested) {
         bool ok = true;
-        const char* message = row.message;
-        switch (row.check) {
-        case kRange: ok = v >= row.lo && v <= row.hi; break;
+        const char* message = c.message;
+        switch (c.check) {
+        case kRange: ok = v >= c.lo && v <= c.hi; break;
         case kOutputPrint: ok = IsOutputPrint(v); break;
         case kFieldSide: ok = v == 1000 || v == 2000 || v == 3000; break;
         case kOutputStep: ok = v == 1 || (v >= 10 && v <= 100 && MultipleOfTen(v)); break;
@@ -236,54 +149,36 @@ const char* ApplyRow(const SettingsSource& src, const SettingRow& row) {
 
 } // namespace
 
-// Every widget key in validation order, including the second radio button of the block pair.
-const SettingKey gSettingKeys[] = {
-    {"sFilename", kTextEntry},         {"bGraphics", kCheckBox},          {"nVizuraz", kIntegerEntry},
-    {"bBlocksSwitch", kCheckBox},      {"bBlocksEven", kRadioEven},       {"bBlocksRandom", kRadioEven},
-    {"fSimEnd", kCoarseRealEntry},     {"fMutationRate", kFineRealEntry}, {"nReplicates", kIntegerEntry},
-    {"nOutputPrint", kCoarseRealEntry}, {"fEnergyBasal", kFineRealEntry}, {"fEnergySensing", kFineRealEntry},
-    {"fEnergyMovement", kFineRealEntry}, {"nOutputStep", kIntegerEntry}, {"fSupplyRate", kCoarseRealEntry},
-    {"bTrialPopData", kCheckBox},      {"bTrialPopDataCV", kCheckBox},    {"bInfoFile", kCheckBox},
-    {"bIndividualData", kCheckBox},    {"nFitnessCutoff", kIntegerEntry}, {"nLNGSmall", kIntegerEntry},
-    {"nLNGMedium", kIntegerEntry},     {"nLNGLarge", kIntegerEntry},      {"nSHTSmall", kIntegerEntry},
-    {"nSHTMedium", kIntegerEntry},     {"nSHTLarge", kIntegerEntry},      {"nSTRSmall", kIntegerEntry},
-    {"nSTRMedium", kIntegerEntry},     {"nSTRLarge", kIntegerEntry},      {"bMigration", kCheckBox},
-    {"nMigrantNumber", kIntegerEntry}, {"fMigrantTime", kCoarseRealEntry}, {"nLength", kIntegerEntry},
-    {"nWidth", kIntegerEntry},         {"bMateRed", kCheckBox},           {"bMateGreen", kCheckBox},
-    {"bMateBlue", kCheckBox},          {"fMaxLifespan", kCoarseRealEntry}, {"bBottleneck", kCheckBox},
-    {"fBottleneckTime", kCoarseRealEntry}, {"fBottleneckPercent", kCoarseRealEntry},
-    {"nCrossoverEvents", kCoarseRealEntry}, {"nBlocksNumber", kIntegerEntry},
-};
-const int gSettingKeyCount = sizeof(gSettingKeys) / sizeof(gSettingKeys[0]);
+// The row of key, or null when the key is unknown.
+const SettingRow* FindSetting(const char* key) {
+    for (int i = 0; i < gSettingRowCount; i++)
+        if (strcmp(gSettingRows[i].key, key) == 0) return &gSettingRows[i];
+    return nullptr;
+}
 
 // Kind of the widget of key, or -1 when the key is unknown.
 int SettingKindOf(const char* key) {
-    for (int i = 0; i < gSettingKeyCount; i++)
-        if (strcmp(gSettingKeys[i].key, key) == 0) return gSettingKeys[i].kind;
-    return -1;
+    const SettingRow* row = FindSetting(key);
+    return row != nullptr ? row->kind : -1;
 }
 
 // Text an entry shows at start, from the current globals.
 // NOTE: the window shows gFieldX in the Width entry and gFieldY in the Length entry, the other
 // way round from where validation stores them; with equal sides nobody notices.
 std::string InitialText(const char* key) {
-    if (strcmp(key, "sFilename") == 0) return gFile;
-    const SettingRow* row = FindRow(key);
-    if (row == nullptr || row->kind == kCheckBox || row->kind == kRadioEven) NoSuchKey(key);
+    const SettingRow& row = RowOf(key);
+    if (row.kind == kTextEntry) return gFile;
+    if (IsSwitch(row.kind)) NoSuchKey(key);
     double v;
-    if (row->check == kResources) {
-        int i = 0;
-        while (strcmp(kResourceKeys[i], key) != 0) i++;
-        v = gSetResources[i];
-    } else if (row->intGlobal == &gFieldX) {
+    if (row.intGlobal == &gFieldX) {
         v = gFieldY;
-    } else if (row->intGlobal == &gFieldY) {
+    } else if (row.intGlobal == &gFieldY) {
         v = gFieldX;
     } else {
-        v = row->intGlobal != nullptr ? *row->intGlobal : *row->realGlobal;
+        v = row.intGlobal != nullptr ? *row.intGlobal : *row.realGlobal;
     }
     char text[64];
-    switch (row->kind) {
+    switch (row.kind) {
     case kIntegerEntry: snprintf(text, sizeof text, "%d", static_cast<int>(v)); break;
     case kFineRealEntry: snprintf(text, sizeof text, "%.6lf", v); break;
     default: snprintf(text, sizeof text, "%.0lf", v); break;
@@ -293,11 +188,53 @@ std::string InitialText(const char* key) {
 
 // State a switch shows at start (1 checked / selected), from the current globals.
 int InitialActive(const char* key) {
-    if (strcmp(key, "bBlocksEven") == 0) return gRandomBlocks == 0;
-    if (strcmp(key, "bBlocksRandom") == 0) return gRandomBlocks != 0;
-    const SettingRow* row = FindRow(key);
-    if (row == nullptr || row->kind != kCheckBox) NoSuchKey(key);
-    return *row->intGlobal != 0;
+    const SettingRow& row = RowOf(key);
+    if (row.kind == kRadioEven) return (gRandomBlocks != 0) == (row.check.check == kPartner);
+    if (row.kind != kCheckBox) NoSuchKey(key);
+    return *row.intGlobal != 0;
+}
+
+// The form the settings window shows for the current globals.
+SettingsForm InitialForm() {
+    SettingsForm form;
+    for (int i = 0; i < gSettingRowCount; i++) {
+        const SettingRow& row = gSettingRows[i];
+        if (IsSwitch(row.kind))
+            form.active[row.key] = InitialActive(row.key);
+        else
+            form.text[row.key] = InitialText(row.key);
+    }
+    return form;
+}
+
+namespace {
+const char* FormText(const char* key, void* ctx) { return static_cast<SettingsForm*>(ctx)->text[key].c_str(); }
+int FormActive(const char* key, void* ctx) { return static_cast<SettingsForm*>(ctx)->active[key]; }
+} // namespace
+
+// A source that validation reads the form through.
+SettingsSource FormSource(SettingsForm& form) { return SettingsSource{FormText, FormActive, &form}; }
+
+// Enters value under key as typed; "" or the reason it was refused.
+std::string EnterSetting(SettingsForm& form, const std::string& key, const std::string& value) {
+    const SettingRow* row = FindSetting(key.c_str());
+    if (row == nullptr) return "unknown settings key: " + key;
+    if (!IsSwitch(row->kind)) {
+        form.text[key] = value;
+        return "";
+    }
+    if (value != "0" && value != "1") return "a switch takes 1 or 0";
+    const bool on = value == "1";
+    if (row->kind == kRadioEven) {
+        // One of the two placement buttons is always selected: setting one sets the other.
+        const bool even = (row->check.check != kPartner) == on;
+        for (int i = 0; i < gSettingRowCount; i++)
+            if (gSettingRows[i].kind == kRadioEven)
+                form.active[gSettingRows[i].key] = (gSettingRows[i].check.check != kPartner) == even;
+    } else {
+        form.active[key] = on;
+    }
+    return "";
 }
 
 // Characters at the start of text that an entry of kind keeps as its number: what strtol (integer
@@ -328,9 +265,22 @@ long read_n(const char* text) { return strtol(text, nullptr, 10); }
 double read_d(const char* text) { return strtod(text, nullptr); }
 
 // Checks every row in order, storing each accepted value; stops at the first failure.
-int ValidateSettings(const SettingsSource& src, const char** message) {
-    for (int i = 0; i < kRowCount; i++) {
-        const char* failed = ApplyRow(src, kRows[i]);
+int ValidateSettings(const SettingsSource& src, const char** message, const char** failedKey) {
+    const char* ignored = nullptr;
+    if (failedKey == nullptr) failedKey = &ignored;
+    for (int i = 0; i < gSettingRowCount; i++) {
+        const SettingRow& row = gSettingRows[i];
+        const char* failed;
+        *failedKey = row.key;
+        if (row.check.check == kResources) {
+            // The neighbouring resource rows are read first and tested together.
+            int end = i;
+            while (end < gSettingRowCount && gSettingRows[end].check.check == kResources) end++;
+            failed = CheckResources(src, i, end, failedKey);
+            i = end - 1;
+        } else {
+            failed = ApplyRow(src, row);
+        }
         if (failed != nullptr) {
             *message = failed;
             return 0;
@@ -338,7 +288,12 @@ int ValidateSettings(const SettingsSource& src, const char** message) {
     }
     SetMutationFactor();
     *message = nullptr;
+    *failedKey = nullptr;
     return 1;
+}
+
+int ValidateSettings(const SettingsSource& src, const char** message) {
+    return ValidateSettings(src, message, nullptr);
 }
 
 // Text that strtod reads back as exactly v, as short as 15 to 17 significant digits allow.
@@ -353,17 +308,9 @@ static std::string RoundTripReal(double v) {
 
 // Text that, entered under key, stores the current global value again exactly.
 std::string StoredText(const char* key) {
-    if (strcmp(key, "sFilename") == 0) return gFile;
-    if (strcmp(key, "bBlocksEven") == 0 || strcmp(key, "bBlocksRandom") == 0)
-        return InitialActive(key) ? "1" : "0";
-    const SettingRow* row = FindRow(key);
-    if (row == nullptr) NoSuchKey(key);
-    if (row->kind == kCheckBox) return *row->intGlobal != 0 ? "1" : "0";
-    if (row->check == kResources) {
-        int i = 0;
-        while (strcmp(kResourceKeys[i], key) != 0) i++;
-        return std::to_string(gSetResources[i]);
-    }
-    if (row->intGlobal != nullptr) return std::to_string(*row->intGlobal);
-    return RoundTripReal(*row->realGlobal);
+    const SettingRow& row = RowOf(key);
+    if (row.kind == kTextEntry) return gFile;
+    if (IsSwitch(row.kind)) return InitialActive(key) ? "1" : "0";
+    if (row.intGlobal != nullptr) return std::to_string(*row.intGlobal);
+    return RoundTripReal(*row.realGlobal);
 }

@@ -1,23 +1,87 @@
-// settings.h: the run parameters as the user enters them, one table of rows shared by the
-// settings window and the command-line runner.
+// settings.h: the run parameters as the user enters them: one table of rows, read by the
+// validation, the settings window, the command-line runner, settings files and the info file.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 // Kind of widget a key is entered with; numeric entries differ in how they show their value.
+// NOTE: both block placement keys are kRadioEven; "bBlocksRandom" only mirrors its partner.
 enum SettingKind { kTextEntry, kCheckBox, kRadioEven, kIntegerEntry, kFineRealEntry, kCoarseRealEntry };
 
-// One widget key and its kind.
-struct SettingKey {
-    const char* key;
-    SettingKind kind;
+// What a row tests beyond reading its value.
+enum RowCheck {
+    kNoCheck,     // switches: anything goes
+    kRange,       // lo..hi inclusive
+    kFilename,    // 1..30 characters, no "/"
+    kSimEnd,      // 1, or 10..2000 in steps of 10
+    kOutputPrint, // one of 1, 5, 10, 50, 100
+    kFieldSide,   // 1000, 2000 or 3000
+    kOutputStep,  // 1, or 10..100 in steps of 10
+    kResources,   // a run of neighbouring rows read together: each >= 0, sum <= 1000
+    kMigrantTime, // 1..the stop time just stored
+    kBlockLimit,  // 1..(gFieldX * 0.00007) * gFieldY
+    kPartner      // the second radio button: read through its partner, nothing of its own
 };
 
-// Every widget key in validation order, including "bBlocksRandom" (the partner of the
-// "bBlocksEven" radio button, listed right after it).
-extern const SettingKey gSettingKeys[];
-extern const int gSettingKeyCount;
+// The framed sections of the settings window, in the order Tab visits them.
+enum SettingSection {
+    kGeneral, kBlocks, kResourcesSection, kEnergyCosts, kMateChoice,
+    kMigrationSection, kBottleneckSection, kFieldSize, kOutputFiles, kSectionCount
+};
+
+// A section's title and the window column it stands in (0, 1 or 2).
+struct SectionInfo {
+    const char* title;
+    int column;
+};
+extern const SectionInfo gSettingSections[kSectionCount];
+
+// How a row's value is written in the run information file.
+enum InfoFormat {
+    kInfoValue, // the number as a text stream writes it (a switch as 1 or 0)
+    kInfoOnOff  // "ON" or "OFF"
+};
+
+// One setting: its key, where its value goes, how it is checked, where the window shows it,
+// and its line of the run information file. The table gSettingRows lists them all.
+struct SettingRow {
+    const char* key;      // widget key: the first letter tells the type (s, b, n, f)
+    SettingKind kind;
+    int* intGlobal;       // where an integer or switch value is stored, or null
+    double* realGlobal;   // where a real value is stored, or null
+    struct Check {
+        RowCheck check;
+        double lo, hi;         // inclusive range of kRange
+        const int* onlyWhenOn; // the check is skipped (value still stored) while this switch is 0
+        const char* message;   // shown when the check fails
+    } check;
+    struct Place {
+        SettingSection section;
+        int line, pair;      // line in the section, and which label/entry pair of the line
+        const char* label;   // label before an entry; text of a check box or radio button
+        const char* tooltip; // explains the label and the widget alike
+        const char* needs[2]; // switch keys that must be on for the widget to apply, or null
+    } place;
+    struct Info {
+        int line;            // position in the run information file, 0 = not written
+        const char* label;   // text before the value; rows of one line share its number
+        InfoFormat format;
+        const int* onlyWhenOn; // written only while this switch is nonzero, or null
+    } info;
+};
+
+// Every setting in validation order, which also fixes the order of settings files.
+extern const SettingRow gSettingRows[];
+extern const int gSettingRowCount;
+
+// The row of key, or null when the key is unknown.
+const SettingRow* FindSetting(const char* key);
+// Kind of the widget of key, or -1 when the key is unknown.
+int SettingKindOf(const char* key);
+// True for check boxes and radio buttons, whose value is a state rather than a text.
+inline bool IsSwitch(SettingKind kind) { return kind == kCheckBox || kind == kRadioEven; }
 
 // Where validation reads the entered values: an entry's text, or a switch's state.
 struct SettingsSource {
@@ -30,8 +94,19 @@ struct SettingsSource {
 std::string InitialText(const char* key);
 // State a switch shows at start (1 checked / selected), from the current globals.
 int InitialActive(const char* key);
-// Kind of the widget of key, or -1 when the key is unknown.
-int SettingKindOf(const char* key);
+
+// Every entry's text and every switch's state, as a settings window would hold them.
+struct SettingsForm {
+    std::map<std::string, std::string> text;
+    std::map<std::string, int> active;
+};
+// The form the settings window shows for the current globals.
+SettingsForm InitialForm();
+// A source that validation reads the form through.
+SettingsSource FormSource(SettingsForm& form);
+// Enters value under key as typed: an entry takes the text, a switch "1" or "0" (the two radio
+// buttons move together). Returns "" or the reason it was refused.
+std::string EnterSetting(SettingsForm& form, const std::string& key, const std::string& value);
 
 // Characters at the start of text that an entry of kind keeps as its number while the user types:
 // what strtol base 10 (integer entries) or strtod (real entries) reads, leading white space
@@ -50,6 +125,8 @@ double read_d(const char* text);
 // Runs the checks in row order, storing each accepted value; on the first failure returns 0 with
 // *message set to the row's message; on success refreshes gMutationFactor and returns 1.
 int ValidateSettings(const SettingsSource& src, const char** message);
+// The same, also naming the key whose value failed (for a resource total, the first resource key).
+int ValidateSettings(const SettingsSource& src, const char** message, const char** failedKey);
 
 // Text that, entered under key, stores the current global value again exactly: the file name,
 // "1"/"0" for switches, "%d" for integers and the shortest text that reads back as the same

@@ -36,8 +36,8 @@ std::string Where(const std::string& name, int line, const std::string& what) {
 // The settings file of the current globals, with the seed when withSeed is true.
 std::string SettingsFileText(bool withSeed, unsigned seed) {
     std::string text = "# Vizuraz run settings; vizuraz-batch --settings FILE repeats the run.\n";
-    for (int i = 0; i < gSettingKeyCount; i++) {
-        const char* key = gSettingKeys[i].key;
+    for (int i = 0; i < gSettingRowCount; i++) {
+        const char* key = gSettingRows[i].key;
         text += key;
         text += '=';
         text += StoredText(key);

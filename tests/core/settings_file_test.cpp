@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring> // strcpy
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,47 +13,22 @@
 
 namespace {
 
-// Entry texts and switch states as validation reads them.
-struct Form {
-    std::map<std::string, std::string> text;
-    std::map<std::string, int> active;
-};
-
-const char* FormText(const char* key, void* ctx) { return static_cast<Form*>(ctx)->text[key].c_str(); }
-int FormActive(const char* key, void* ctx) { return static_cast<Form*>(ctx)->active[key]; }
+using Form = SettingsForm;
 
 // Fresh defaults and the form the window shows for them.
 Form FreshForm() {
     ReadData();
-    Form f;
-    for (int i = 0; i < gSettingKeyCount; i++) {
-        const SettingKey& k = gSettingKeys[i];
-        if (k.kind == kCheckBox || k.kind == kRadioEven)
-            f.active[k.key] = InitialActive(k.key);
-        else
-            f.text[k.key] = InitialText(k.key);
-    }
-    return f;
+    return InitialForm();
 }
 
 // Enters one setting as the command-line runner does (the radio pair moves together).
 void Enter(Form& f, const std::string& key, const std::string& value) {
-    int kind = SettingKindOf(key.c_str());
-    ASSERT_GE(kind, 0) << key;
-    if (key == "bBlocksEven" || key == "bBlocksRandom") {
-        bool even = (key == "bBlocksEven") == (value == "1");
-        f.active["bBlocksEven"] = even;
-        f.active["bBlocksRandom"] = !even;
-    } else if (kind == kCheckBox) {
-        f.active[key] = value == "1";
-    } else {
-        f.text[key] = value;
-    }
+    EXPECT_EQ(EnterSetting(f, key, value), "") << key << "=" << value;
 }
 
 // Validates the form; the message or "".
 std::string Validate(Form& f) {
-    SettingsSource src{FormText, FormActive, &f};
+    SettingsSource src = FormSource(f);
     const char* message = nullptr;
     return ValidateSettings(src, &message) ? "" : message;
 }
@@ -117,7 +91,7 @@ TEST(SettingsFile, WrittenSettingsReadBackToTheSameValues) {
         SettingsFileData data;
         std::string error;
         ASSERT_TRUE(ParseSettingsText(text, "run.txt", &data, &error)) << error;
-        EXPECT_EQ(data.entries.size(), static_cast<size_t>(gSettingKeyCount));
+        EXPECT_EQ(data.entries.size(), static_cast<size_t>(gSettingRowCount));
         for (const SettingsFileEntry& e : data.entries) Enter(loaded, e.key, e.value);
         ASSERT_EQ(Validate(loaded), "");
         EXPECT_EQ(StoredGlobals(), stored);
@@ -139,10 +113,10 @@ TEST(SettingsFile, TextListsEveryKeyInOrderThenTheSeed) {
     }
     EXPECT_EQ(pos, text.size()) << "the last line ends with a line feed";
     EXPECT_EQ(text.find('\r'), std::string::npos);
-    ASSERT_EQ(lines.size(), static_cast<size_t>(gSettingKeyCount) + 2);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(gSettingRowCount) + 2);
     EXPECT_EQ(lines[0][0], '#');
-    for (int i = 0; i < gSettingKeyCount; i++)
-        EXPECT_EQ(lines[i + 1].substr(0, lines[i + 1].find('=')), gSettingKeys[i].key);
+    for (int i = 0; i < gSettingRowCount; i++)
+        EXPECT_EQ(lines[i + 1].substr(0, lines[i + 1].find('=')), gSettingRows[i].key);
     EXPECT_EQ(lines.back(), "seed=4294967295");
     EXPECT_NE(text.find("\nnLength=2000\n"), std::string::npos);
     EXPECT_NE(text.find("\nfEnergySensing=2.5e-05\n"), std::string::npos);

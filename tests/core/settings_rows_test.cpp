@@ -12,35 +12,27 @@
 namespace {
 
 // The settings window as validation sees it: initial texts and states, then the user's edits.
+// Reading a key the form does not hold is a fault: the window would have no widget for it.
 struct Form {
-    std::map<std::string, std::string> text;
-    std::map<std::string, int> active;
+    SettingsForm shown;
 };
 
 const char* FormText(const char* key, void* ctx) {
-    auto* f = static_cast<Form*>(ctx);
-    EXPECT_TRUE(f->text.count(key)) << "validation read an entry that is not shown: " << key;
-    return f->text[key].c_str();
+    auto& f = static_cast<Form*>(ctx)->shown;
+    EXPECT_TRUE(f.text.count(key)) << "validation read an entry that is not shown: " << key;
+    return f.text[key].c_str();
 }
 
 int FormActive(const char* key, void* ctx) {
-    auto* f = static_cast<Form*>(ctx);
-    EXPECT_TRUE(f->active.count(key)) << "validation read a switch that is not shown: " << key;
-    return f->active[key];
+    auto& f = static_cast<Form*>(ctx)->shown;
+    EXPECT_TRUE(f.active.count(key)) << "validation read a switch that is not shown: " << key;
+    return f.active[key];
 }
 
 // Fresh defaults, and the form filled from them as the window would show it.
 Form FreshForm() {
     ReadData();
-    Form f;
-    for (int i = 0; i < gSettingKeyCount; i++) {
-        const SettingKey& k = gSettingKeys[i];
-        if (k.kind == kCheckBox || k.kind == kRadioEven)
-            f.active[k.key] = InitialActive(k.key);
-        else
-            f.text[k.key] = InitialText(k.key);
-    }
-    return f;
+    return Form{InitialForm()};
 }
 
 // Applies edits "key=value" (switches "key=0/1") to the form and validates it; the message or "".
@@ -50,9 +42,9 @@ std::string Validate(const std::vector<std::string>& edits) {
         size_t eq = e.find('=');
         std::string key = e.substr(0, eq), value = e.substr(eq + 1);
         if (key[0] == 'b')
-            f.active[key] = value == "1";
+            f.shown.active[key] = value == "1";
         else
-            f.text[key] = value;
+            f.shown.text[key] = value;
     }
     SettingsSource src{FormText, FormActive, &f};
     const char* message = reinterpret_cast<const char*>(1);
@@ -225,7 +217,7 @@ TEST(SettingsRows, InitialTextsFollowTheGlobals) {
     gFieldY = 1000;
     EXPECT_EQ(InitialText("nWidth"), "3000");
     EXPECT_EQ(InitialText("nLength"), "1000");
-    EXPECT_EQ(gSettingKeyCount, 43); // the 42 keys of the rows, plus the second radio button
+    EXPECT_EQ(gSettingRowCount, 43); // 42 settings, plus the second radio button
     EXPECT_EQ(read_n("  12a"), 12);
     EXPECT_EQ(read_d("0.5x"), 0.5);
     EXPECT_EQ(read_d(""), 0.0);
@@ -266,6 +258,43 @@ TEST(SettingsRows, EntryKeepsOnlyWholeNumbersOfItsKind) {
 
 TEST(SettingsRowsDeath, UnknownKeyIsAnInternalError) {
     EXPECT_DEATH(InitialText("nNoSuchThing"), "No such data named ``nNoSuchThing''!");
+}
+
+} // namespace
+
+namespace {
+
+// A new row must not take another row's place in the window, must explain itself, and may only
+// depend on switches; its key's letter must tell how validation reads it.
+TEST(SettingsTable, RowsAreConsistent) {
+    std::map<std::string, std::string> places;
+    for (int i = 0; i < gSettingRowCount; i++) {
+        const SettingRow& row = gSettingRows[i];
+        SCOPED_TRACE(row.key);
+        EXPECT_NE(row.place.label, nullptr);
+        EXPECT_NE(row.place.tooltip, nullptr);
+        if (row.kind != kRadioEven) {
+            std::string place = std::to_string(row.place.section) + "/" + std::to_string(row.place.line) + "/" +
+                                std::to_string(row.place.pair);
+            EXPECT_TRUE(places.emplace(place, row.key).second) << "same place as " << places[place];
+        }
+        const char letter = row.key[0];
+        switch (row.kind) {
+        case kTextEntry: EXPECT_EQ(letter, 's'); break;
+        case kCheckBox:
+        case kRadioEven: EXPECT_EQ(letter, 'b'); break;
+        case kIntegerEntry: EXPECT_EQ(letter, 'n'); break;
+        default: EXPECT_TRUE(letter == 'f' || (letter == 'n' && row.intGlobal != nullptr)); break;
+        }
+        for (const char* need : row.place.needs) {
+            if (need != nullptr) {
+                EXPECT_TRUE(FindSetting(need) && IsSwitch(FindSetting(need)->kind)) << need;
+            }
+        }
+        if (row.info.line > 0) {
+            EXPECT_TRUE(row.intGlobal != nullptr || row.realGlobal != nullptr);
+        }
+    }
 }
 
 } // namespace

@@ -19,18 +19,6 @@
 
 namespace {
 
-// Entry texts and switch states the validation reads.
-struct ArgSettings {
-    std::map<std::string, std::string> text;
-    std::map<std::string, int> active;
-};
-
-// Entry text of key for the validation.
-const char* TextOf(const char* key, void* ctx) { return static_cast<ArgSettings*>(ctx)->text[key].c_str(); }
-
-// Switch state of key for the validation.
-int ActiveOf(const char* key, void* ctx) { return static_cast<ArgSettings*>(ctx)->active[key]; }
-
 using Clock = std::chrono::steady_clock;
 double gWindowSeconds = 0;  // time spent in the window's work: opening, updates, key tests, closing
 double gToolkitSeconds = 0; // time the toolkit took to start
@@ -87,29 +75,17 @@ int main(int argc, char** argv) {
     std::strcpy(gEndChar, "\r");
     InitGlobals();
     ReadData();
-    ArgSettings s;
-    for (int i = 0; i < gSettingKeyCount; ++i) {
-        const SettingKey& k = gSettingKeys[i];
-        if (k.kind == kCheckBox || k.kind == kRadioEven)
-            s.active[k.key] = InitialActive(k.key);
-        else
-            s.text[k.key] = InitialText(k.key);
-    }
+    SettingsForm s = InitialForm();
     for (int i = 3; i < argc; ++i) {
         const char* eq = std::strchr(argv[i], '=');
-        int kind = eq ? SettingKindOf(std::string(argv[i], eq - argv[i]).c_str()) : -1;
-        if (kind < 0) {
-            std::fprintf(stderr, "progress-run: not a KEY=VALUE setting: %s\n", argv[i]);
+        std::string why = eq ? EnterSetting(s, std::string(argv[i], eq - argv[i]), eq + 1) : "not KEY=VALUE";
+        if (!why.empty()) {
+            std::fprintf(stderr, "progress-run: %s: %s\n", why.c_str(), argv[i]);
             return 2;
         }
-        std::string key(argv[i], eq - argv[i]);
-        if (kind == kCheckBox || kind == kRadioEven)
-            s.active[key] = std::atoi(eq + 1);
-        else
-            s.text[key] = eq + 1;
     }
     const char* message = nullptr;
-    SettingsSource source{TextOf, ActiveOf, &s};
+    SettingsSource source = FormSource(s);
     if (!ValidateSettings(source, &message)) {
         std::fprintf(stderr, "progress-run: %s\n", message);
         return 2;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,14 +138,24 @@ TEST_F(SettingsWindowTest, WidgetsByKeyShowStartValues) {
     for (const auto& s : switches)
         EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetData(window, s.key))) != 0, s.on) << s.key;
 
-    // Every key the validation reads has a widget, and every input widget explains itself.
-    for (int i = 0; i < gSettingKeyCount; i++) {
-        gchar* tip = gtk_widget_get_tooltip_text(GetData(window, gSettingKeys[i].key));
-        EXPECT_NE(tip, nullptr) << gSettingKeys[i].key;
+    // Every key the validation reads has a widget, and every input widget explains itself, on the
+    // widget and on its label alike.
+    for (int i = 0; i < gSettingRowCount; i++) {
+        const char* key = gSettingRows[i].key;
+        gchar* tip = gtk_widget_get_tooltip_text(GetData(window, key));
+        EXPECT_NE(tip, nullptr) << key;
+        GtkWidget* label = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), (std::string("label:") + key).c_str()));
+        if (label != nullptr) {
+            gchar* labelTip = gtk_widget_get_tooltip_text(label);
+            EXPECT_STREQ(labelTip, tip) << key;
+            g_free(labelTip);
+        } else {
+            EXPECT_TRUE(IsSwitch(gSettingRows[i].kind)) << key << " has no label";
+        }
         g_free(tip);
     }
     gchar* greenTip = gtk_widget_get_tooltip_text(GetData(window, "bMateGreen"));
-    EXPECT_NE(std::string(greenTip).find("more green than the average"), std::string::npos);
+    EXPECT_NE(std::string(greenTip).find("as green as the average"), std::string::npos);
     g_free(greenTip);
     gtk_widget_destroy(window);
 }
@@ -328,6 +339,77 @@ TEST_F(SettingsWindowTest, ExitAndCloseAnswerTwo) {
         EXPECT_EQ(gSetVizuraz, 200) << (close ? "close" : "exit");
         EXPECT_EQ(FindWindow("Vizuraz! Settings"), nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+bool Sensitive(GtkWidget* window, const char* key) { return gtk_widget_is_sensitive(GetData(window, key)); }
+
+void SetSwitch(GtkWidget* window, const char* key, bool on) {
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window, key)), on);
+}
+
+// Entries that do not apply with the current switches are greyed out, labels too, and come back
+// when their switch is set again.
+TEST_F(SettingsWindowTest, EntriesThatDoNotApplyAreGreyed) {
+    GtkWidget* window = CreateOptionsWindow();
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, bool>> switches;
+        std::vector<std::pair<const char*, bool>> sensitive;
+    } cases[] = {
+        {"defaults",
+         {},
+         {{"nMigrantNumber", false}, {"fMigrantTime", false}, {"fBottleneckTime", false},
+          {"fBottleneckPercent", false}, {"nBlocksNumber", false}, {"bBlocksEven", true}, {"nVizuraz", true}}},
+        {"migration and bottleneck on",
+         {{"bMigration", true}, {"bBottleneck", true}},
+         {{"nMigrantNumber", true}, {"fMigrantTime", true}, {"fBottleneckTime", true}, {"fBottleneckPercent", true}}},
+        {"random blocks", {{"bBlocksRandom", true}}, {{"nBlocksNumber", true}, {"bBlocksRandom", true}}},
+        {"blocks off", {{"bBlocksSwitch", false}},
+         {{"nBlocksNumber", false}, {"bBlocksEven", false}, {"bBlocksRandom", false}}},
+        {"blocks on again, switches off again",
+         {{"bBlocksSwitch", true}, {"bMigration", false}, {"bBottleneck", false}},
+         {{"nBlocksNumber", true}, {"nMigrantNumber", false}, {"fBottleneckPercent", false}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& s : c.switches) SetSwitch(window, s.first, s.second);
+        for (const auto& e : c.sensitive) {
+            EXPECT_EQ(Sensitive(window, e.first), e.second) << c.what << ": " << e.first;
+            auto* label = static_cast<GtkWidget*>(
+                g_object_get_data(G_OBJECT(window), (std::string("label:") + e.first).c_str()));
+            if (label != nullptr) {
+                EXPECT_EQ(gtk_widget_is_sensitive(label) != 0, e.second) << c.what << ": label of " << e.first;
+            }
+        }
+    }
+    gtk_widget_destroy(window);
+}
+
+// Greyed values are still read and checked as before: a greyed block count that is too large
+// still stops the run, and greyed migration values are stored.
+TEST_F(SettingsWindowTest, GreyedValuesAreStillReadAndChecked) {
+    GtkWidget* window = CreateOptionsWindow();
+    SetText(window, "nMigrantNumber", "0");
+    SetText(window, "fMigrantTime", "5000");
+    SetText(window, "nBlocksNumber", "280");
+    ASSERT_FALSE(Sensitive(window, "nBlocksNumber"));
+    SettingsForm form;
+    for (int i = 0; i < gSettingRowCount; i++) {
+        const SettingRow& row = gSettingRows[i];
+        if (IsSwitch(row.kind))
+            form.active[row.key] = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetData(window, row.key)));
+        else
+            form.text[row.key] = gtk_entry_get_text(GTK_ENTRY(GetData(window, row.key)));
+    }
+    const char* message = nullptr;
+    EXPECT_EQ(ValidateSettings(FormSource(form), &message), 0);
+    EXPECT_STREQ(message, "Bad number of blocks given. Limit entry to between 1 and (0.00007 * length * width)].");
+    EXPECT_EQ(gNumberOfMigrants, 0);
+    EXPECT_EQ(gMigrantTime, 5000.0);
+    gtk_widget_destroy(window);
 }
 
 } // namespace
