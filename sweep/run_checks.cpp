@@ -4,52 +4,26 @@
 #include "model/model.h"       // ReadData: the start values every run begins from
 #include "settings/settings.h" // ValidateSettings, the rows' checks and messages
 
-#include <map>
-
-namespace {
-
-// The entries of a run as the settings window would show them.
-struct RunEntries {
-    std::map<std::string, std::string> text;
-    std::map<std::string, int> active;
-};
-
-const char* TextOf(const char* key, void* ctx) { return static_cast<RunEntries*>(ctx)->text[key].c_str(); }
-int ActiveOf(const char* key, void* ctx) { return static_cast<RunEntries*>(ctx)->active[key]; }
-
-} // namespace
-
 // Checks run's settings from the start values up, as vizuraz-batch will; fills run.Varied.
 bool CheckRunSettings(SweepRun& run, const std::vector<std::string>& varied, std::string* error) {
     ReadData(); // every run starts from the start values, not from the run checked before it
-    RunEntries e;
-    for (int i = 0; i < gSettingKeyCount; i++) {
-        const SettingKey& k = gSettingKeys[i];
-        if (k.kind == kCheckBox || k.kind == kRadioEven)
-            e.active[k.key] = InitialActive(k.key);
-        else
-            e.text[k.key] = InitialText(k.key);
-    }
+    SettingsForm e = InitialForm();
     for (const auto& [key, value] : run.Settings) {
-        int kind = SettingKindOf(key.c_str());
-        if (kind != kCheckBox && kind != kRadioEven) {
-            // The same refusal as vizuraz-batch's: 100.5 for a whole-number entry would be cut.
-            if (!EntryKeepsText(key.c_str(), value.c_str())) {
-                *error = "Invalid number for " + key + ": \"" + value + "\"";
-                return false;
-            }
-            e.text[key] = value;
-        } else if (key == "bBlocksEven" || key == "bBlocksRandom") {
-            // The two radio buttons are one choice: either key sets both.
-            bool even = (key == "bBlocksEven") == (value == "1");
-            e.active["bBlocksEven"] = even;
-            e.active["bBlocksRandom"] = !even;
-        } else {
-            e.active[key] = value == "1";
+        // The same refusal as vizuraz-batch's: 100.5 for a whole-number entry would be cut.
+        const SettingRow* row = FindSetting(key.c_str());
+        if (row != nullptr && !IsSwitch(row->kind) && !EntryKeepsText(key.c_str(), value.c_str())) {
+            *error = "Invalid number for " + key + ": \"" + value + "\"";
+            return false;
+        }
+        // Switch values arrive as "1" or "0"; the two radio buttons are one choice.
+        std::string why = EnterSetting(e, key, value);
+        if (!why.empty()) {
+            *error = why + ": " + key + "=" + value;
+            return false;
         }
     }
     const char* message = nullptr;
-    if (!ValidateSettings(SettingsSource{TextOf, ActiveOf, &e}, &message)) {
+    if (!ValidateSettings(FormSource(e), &message)) {
         *error = message;
         return false;
     }
