@@ -3,7 +3,6 @@
 #include <cstdlib> // rand
 
 #include "model/model.h"
-#include "output/output.h" // OutputVibbetData
 
 namespace {
 
@@ -106,7 +105,7 @@ void NewVibbet(int x, int y) {
 void KillVibbetList() {
     for (Vibbet& v : gVizuraz) {
         v.State[CauseDth] = kCauseEndOfSim;
-        if (gFileOut[3] != 0 && v.State[NumEggsLaid] >= gFitnessOutput) OutputVibbetData(v);
+        RecordDeparture(v);
     }
     gVizuraz.clear();
     gNumberOfVizuraz = 0;

@@ -3,7 +3,6 @@
 #include <cstring> // std::strncpy
 
 #include "model/model.h"
-#include "view/view_state.h" // camera defaults and letter widths set at start-up
 
 char gIndexName[34][16];
 char gIndexName2[41][16];
@@ -121,14 +120,13 @@ void SetMutationFactor() {
     gMutationFactor = static_cast<int>(gMutationRate / gNumberOfGenes * 10000);
 }
 
-// Start-up: defaults, derived values, view defaults, run state, size tables and names.
+// Start-up: defaults, derived values, run state, size tables and names.
 void ReadData() {
     NoFileSetDefaults();
     gC1ColorMax = ColorMax(4);
     gC2ColorMax = ColorMax(5);
     gC3ColorMax = ColorMax(6);
     SetMutationFactor();
-    SetViewDefaults();
     gReplicateCounter = 1;
     gNumberOfVizuraz = 0;
     gTotalNewVizuraz = 0;
@@ -140,7 +138,6 @@ void ReadData() {
     }
     for (int i = 0; i < 11; i++) CopyName(gIndexName[23 + i], kPopulationNames[i]);
     for (int i = 0; i < 41; i++) CopyName(gIndexName2[i], kIndividualNames[i]);
-    SetLetterWidths();
 }
 
 // Draws a fresh genome layout: a unique (chromosome, locus) per gene, then a free centromere

@@ -188,6 +188,16 @@ extern double gGene5traitLocus[102], gGene6traitLocus[102], gGene7traitLocus[102
 
 // Reserves the record arrays and allocates the field grid; once per program.
 void InitGlobals();
+// Releases the field grid that InitGlobals allocated; InitGlobals may allocate it again.
+void FreeGlobals();
+
+// Where a Vibbet that leaves the population (cause of death set) is recorded; the model knows
+// nothing of files, so whoever opens them points this at their writer. Null records nothing.
+extern void (*gDepartureHook)(const Vibbet& v);
+// Hands v to gDepartureHook, at the moment v leaves the population.
+inline void RecordDeparture(const Vibbet& v) {
+    if (gDepartureHook != nullptr) gDepartureHook(v);
+}
 
 // ---------------------------------------------------------------------------
 // Genetics (genetics.cpp)
@@ -207,7 +217,7 @@ extern int gMutationFactor;         // mutation chance of one allele copy, in 1/
 
 // Sets every run parameter, the genome sizes and the trait table to their defaults.
 void NoFileSetDefaults();
-// Start-up: defaults, derived values, view defaults, run state, size tables, names.
+// Start-up: defaults, derived values, run state, size tables, names (the view sets its own).
 void ReadData();
 // Derives gMutationFactor from gMutationRate.
 void SetMutationFactor();

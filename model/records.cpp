@@ -5,6 +5,7 @@ std::vector<Vibbet> gVizuraz;
 std::vector<Block> gBlocks;
 std::vector<Resource> gResources;
 int* gWorld = nullptr;
+void (*gDepartureHook)(const Vibbet& v) = nullptr;
 
 int gSetVizuraz;
 double gStopTime;
@@ -73,4 +74,10 @@ void InitGlobals() {
     gResources.reserve(1000);
     // Not zeroed here: ClearWorld sets every cell before a replicate uses the grid.
     if (gWorld == nullptr) gWorld = new int[kWorldCells];
+}
+
+// Releases the field grid.
+void FreeGlobals() {
+    delete[] gWorld;
+    gWorld = nullptr;
 }

@@ -3,7 +3,6 @@
 
 #include "model/model.h"
 #include "model/search_index.h" // CellIsOpen
-#include "output/output.h" // OutputVibbetData
 
 namespace {
 
@@ -54,10 +53,10 @@ int TakeAStep(int tx, int ty, Vibbet& v) {
 }
 
 // Takes the dead Vibbet v (at index of gVizuraz, cause already set) out of the population,
-// writing its data row when wanted. Later records move down by one.
+// recording its departure. Later records move down by one.
 void KillVibbet(Vibbet& v, int index) {
     CountAlleles(v, -1);
-    if (gFileOut[3] != 0 && v.State[NumEggsLaid] >= gFitnessOutput) OutputVibbetData(v);
+    RecordDeparture(v);
     gDeathRateCounter += 1;
     gNumberOfVizuraz -= 1;
     gVizuraz.erase(gVizuraz.begin() + index);

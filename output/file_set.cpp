@@ -22,9 +22,10 @@ static void OpenIndividualFile(int r) {
 }
 
 // Opens the output file set: the information file, a cleared population store, and the
-// individual data files with their header lines.
+// individual data files with their header lines, which from now on get the departing Vizuraz.
 void SetFiles() {
     ClearOutputFailures();
+    gDepartureHook = RecordIndividual;
     if (gFileOut[2] != 0) OutputInfoStart();
     if (gFileOut[0] != 0 || gFileOut[1] != 0) ClearPopulationStore();
     if (gFileOut[3] != 0)
@@ -38,11 +39,10 @@ void SaveRecordedData() {
     if (gFileOut[0] != 0 || gFileOut[1] != 0) SavePopulationFilesIfDue();
 }
 
-// Completes the output file set: stop line, population files, individual files closed; frees the grid.
+// Completes the output file set: stop line, population files, individual files closed.
 void CloseFiles() {
     if (gFileOut[2] != 0) OutputInfoEnd();
     if (gFileOut[0] != 0 || gFileOut[1] != 0) ParseData();
     for (OutputFile& f : gIndividualFiles) CloseOutput(f);
-    delete[] gWorld;
-    gWorld = nullptr;
+    gDepartureHook = nullptr;
 }

@@ -13,17 +13,25 @@ const char* CauseOfDeathWord(double cause) {
 }
 
 // Writes v's individual-data row (cause of death already set) to its replicate's file.
-// NOTE: the field position is copied into the state only here, just before it is written.
-void OutputVibbetData(Vibbet& v) {
-    v.State[PosX] = v.GridX;
-    v.State[PosY] = v.GridY;
+// NOTE: the PosX and PosY columns come from the field position; the State slots of those names
+// are not kept up to date while the Vibbet lives.
+void OutputVibbetData(const Vibbet& v) {
     if (gReplicateCounter < 1 || gReplicateCounter > 8) return;
     OutputFile& f = gIndividualFiles[gReplicateCounter - 1];
     if (f.Fd < 0) return;
     Printf(f, "%d\t", gReplicateCounter);
     PutReal(f, gMasterClock, true);
-    for (int i = 0; i < CauseDth; i++) PutReal(f, v.State[i], true);
+    for (int i = 0; i < CauseDth; i++) {
+        double value = i == PosX ? v.GridX : i == PosY ? v.GridY : v.State[i];
+        PutReal(f, value, true);
+    }
     Put(f, CauseOfDeathWord(v.State[CauseDth]));
     Put(f, "\t");
     EndLine(f);
+}
+
+// Records a Vibbet leaving the population: its row, when the individual files are wanted and it
+// laid at least the fitness cutoff's eggs.
+void RecordIndividual(const Vibbet& v) {
+    if (gFileOut[3] != 0 && v.State[NumEggsLaid] >= gFitnessOutput) OutputVibbetData(v);
 }

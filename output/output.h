@@ -66,9 +66,9 @@ extern char gEndChar[4];       // line terminator of every output file: carriage
 extern OutputFile gIndividualFiles[8]; // individual data file of replicates 1..8, open for appending; per run
 
 // Opens the output file set: the information file, a cleared population store, and the
-// individual data files with their header lines.
+// individual data files with their header lines, which from now on get the departing Vizuraz.
 void SetFiles();
-// Completes the output file set: stop line, population files, individual files closed; frees the grid.
+// Completes the output file set: stop line, population files, individual files closed.
 void CloseFiles();
 // Writes the run information file's start date and settings lines.
 void OutputInfoStart();
@@ -119,6 +119,9 @@ void SavePopulationFilesIfDue();
 // ---------------------------------------------------------------------------
 
 // Writes v's individual-data row (cause of death already set) to its replicate's file.
-void OutputVibbetData(Vibbet& v);
+void OutputVibbetData(const Vibbet& v);
+// Writes v's row when the individual files are on and v reached the fitness cutoff; SetFiles
+// makes it the model's departure hook.
+void RecordIndividual(const Vibbet& v);
 // The word written for a cause of death ("End_of_Sim", ... "Unknown").
 const char* CauseOfDeathWord(double cause);

@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
     OutputSettingsFile(gRunSeed);
     NoGraphics(hooks);
     CloseFiles();
+    FreeGlobals();
     if (progress.lastPercent >= 0) fputc('\n', stderr);
     // The turn count lets benchmarks give a time per individual's turn; it never goes into a file.
     const char* reportTurns = getenv("VIZURAZ_REPORT_TURNS");

@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     }
     InitGlobals();
     ReadData();
+    SetViewDefaults();
+    SetLetterWidths();
     gGTKAnswer = 1;
     OptionsScreen();
     while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     else
         NoGraphicsWithProgress();
     CloseFiles();
+    FreeGlobals();
     if (int sig = StopSignal()) {
         // NOTE: no dialog: a program asked to end must not wait for a click. The failed files,
         // if any, were named on stderr.

@@ -46,7 +46,10 @@ TEST(InfoFile, LinesConditionsAndLineEnds) {
         "Red Mate Choice: OFF", "Green Mate Choice: OFF", "Blue Mate Choice: OFF"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(middle.substr(0, stop).find('\n'), std::string::npos);
-    EXPECT_EQ(gWorld, nullptr); // the grid is released with the files
+    // The files leave the model's grid alone; the model releases it itself.
+    EXPECT_NE(gWorld, nullptr);
+    FreeGlobals();
+    EXPECT_EQ(gWorld, nullptr);
 }
 
 TEST(InfoFile, RandomBlocksMigrationAndMateChoiceAddLines) {

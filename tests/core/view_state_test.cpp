@@ -31,6 +31,8 @@ protected:
     void SetUp() override {
         InitGlobals();
         ReadData();
+        SetViewDefaults();
+        SetLetterWidths();
     }
 };
 

@@ -105,5 +105,6 @@ int main(int argc, char** argv) {
     else
         NoGraphicsWithProgress();
     CloseFiles();
+    FreeGlobals();
     return 0;
 }

@@ -75,6 +75,8 @@ pid_t StartViewedRun(const RunSettings& s, const std::string& dir, int runs = 1,
     }
     InitGlobals();
     ReadData();
+    SetViewDefaults();
+    SetLetterWidths();
     gStopTime = s.stopTime;
     gOutputStep = s.outputStep;
     gReplicates = s.replicates;

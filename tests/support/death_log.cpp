@@ -1,51 +1,29 @@
-// death_log.cpp: catches the individual-data rows that removals write, for the model's tests.
+// death_log.cpp: catches the Vizuraz that leave the population, for the model's tests.
 #include "tests/support/death_log.h"
 
-#include <unistd.h> // unlink
-
-#include <cstdio>
-#include <cstdlib> // atof, mkstemp
-#include <sstream> // row and cell splitting
-#include <vector>
-
 #include "model/model.h"
-#include "output/output.h" // gIndividualFiles
-#include "tests/support/run_fixture.h" // ReadAll
+#include "output/output.h" // CauseOfDeathWord
 
 namespace {
-std::string gLogName; // the scratch file, while the log is on
+std::map<int, std::string> gDeaths;                   // Code# -> cause word, while the log is on
+void (*gHookBefore)(const Vibbet& v) = nullptr;       // the departure hook the log replaced
+
+void LogDeparture(const Vibbet& v) {
+    gDeaths[static_cast<int>(v.State[CodeNum])] = CauseOfDeathWord(v.State[CauseDth]);
+}
 } // namespace
 
-// Opens a scratch file as replicate 1's individual data file and switches that file on.
+// Becomes the model's departure hook: every removal is logged, whatever the file switches say.
 void StartDeathLog() {
-    char name[] = "/tmp/vizuraz-deaths-XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    gLogName = name;
-    CreateOutput(gIndividualFiles[0], gLogName);
-    gReplicateCounter = 1;
-    gFileOut[3] = 1;
-    gFitnessOutput = 0;
+    gDeaths.clear();
+    gHookBefore = gDepartureHook;
+    gDepartureHook = LogDeparture;
 }
 
-// Reads back the rows (Rep, Clock, State slots, cause word) and closes the scratch file.
+// The cause word of each Code# that left since StartDeathLog; puts the earlier hook back.
 std::map<int, std::string> StopDeathLog() {
-    std::map<int, std::string> causes;
-    gFileOut[3] = 0;
-    CloseOutput(gIndividualFiles[0]);
-    if (gLogName.empty()) return causes;
-    std::string text = ReadAll(gLogName);
-    unlink(gLogName.c_str());
-    gLogName.clear();
-    std::istringstream rows(text);
-    std::string row;
-    while (std::getline(rows, row, '\r')) {
-        std::vector<std::string> fields;
-        std::istringstream cells(row);
-        std::string cell;
-        while (std::getline(cells, cell, '\t')) fields.push_back(cell);
-        if (fields.size() < 2 + kStateSlots) continue;
-        causes[static_cast<int>(std::atof(fields[2 + CodeNum].c_str()))] = fields[2 + CauseDth];
-    }
-    return causes;
+    gDepartureHook = gHookBefore;
+    std::map<int, std::string> deaths;
+    deaths.swap(gDeaths);
+    return deaths;
 }

@@ -1,10 +1,10 @@
-// death_log.h: catches the individual-data rows that removals write, for the model's tests.
+// death_log.h: catches the Vizuraz that leave the population, for the model's tests.
 #pragma once
 
 #include <map>
 #include <string>
 
-// Sends the individual-data rows of replicate 1 to a scratch file: every removal is written.
+// Catches every removal through the model's departure hook.
 void StartDeathLog();
 // The cause word written for each Code# since StartDeathLog; stops the log.
 std::map<int, std::string> StopDeathLog();
