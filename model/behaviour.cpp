@@ -90,7 +90,7 @@ void EatResource(Vibbet& v, Resource& r) {
 
 // How strongly v is drawn to the resource r at distance d: bigger, better liked and nearer wins.
 double ResourceScore(const Vibbet& v, const Resource& r, double d) {
-    double attraction = v.State[22 + 3 * r.Class + r.Size];
+    double attraction = v.State[AttractionSlot(r.Class, r.Size)];
     return 3.0 * r.Size + attraction + 10.0 * (1.0 - d / v.State[SensRange]);
 }
 

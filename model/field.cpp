@@ -60,7 +60,7 @@ void ClearWorld() {
         gAlleleCount[t] = 0;
         gAlleleFreq[t] = 0;
     }
-    for (int i = 0; i < 10; i++) gIndex[i] = 0;
+    for (int i = 0; i < kPopulationIndices; i++) gIndex[i] = 0;
     for (int k = 0; k < gNumberOfChromosomes; k++) {
         gChromosomeNumber[k] = 0;
         gCentromere[k] = 0;
@@ -111,7 +111,7 @@ void KillBlockList() {
 void SetResources() {
     for (int k = 1; k <= 3; k++)
         for (int s = 1; s <= 3; s++)
-            for (int n = 0; n < gSetResources[(k - 1) * 3 + (s - 1)]; n++) {
+            for (int n = 0; n < gSetResources[ResourceKind(k, s)]; n++) {
                 int x, y;
                 if (!DrawResourceCell(x, y)) {
                     std::fprintf(stderr, "Vizuraz: no open ground for resources; placed %d.\n",

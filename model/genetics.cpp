@@ -4,8 +4,8 @@
 
 #include "model/model.h"
 
-char gIndexName[34][16];
-char gIndexName2[41][16];
+char gIndexName[kPopulationColumns][16];
+char gIndexName2[kIndividualColumns][16];
 int gTraitCodeNumber[24];
 int gTraitGeneNumber[24];
 double gTraitLowValue[24];
@@ -26,7 +26,7 @@ struct TraitRow {
     double high;
 };
 
-const TraitRow kTraits[23] = {
+const TraitRow kTraits[kTraitRows] = {
     {"Egg Hatching", EggHatchPer, 3, 0.0, 1.0},   {"Sensing Range", SensRange, 5, 1.0, 20.0},
     {"Adult Size", AdultSize, 5, 0.0, 1.0},       {"Speed", Speed, 5, 0.0, 1.0},
     {"Red Color", Color1, 5, 0.0, 1.0},           {"Green Color", Color2, 5, 0.0, 1.0},
@@ -41,10 +41,11 @@ const TraitRow kTraits[23] = {
     {"Rep Events", RepEvntsRem, 3, 0.0, 0.5},
 };
 
-const char* const kPopulationNames[11] = {"N",     "rR", "unused", "avSp", "avSR", "avSz",
-                                          "pMale", "unused", "dR", "avFit", "r"};
+// Names of the population indices, in PopulationIndex order.
+const char* const kIndexNames[kPopulationIndices] = {"rR",    "unused", "avSp", "avSR",  "avSz",
+                                                     "pMale", "unused", "dR",   "avFit", "r"};
 
-const char* const kIndividualNames[41] = {
+const char* const kIndividualNames[kIndividualColumns] = {
     "Rep", "Clock", "Age", "PosX", "PosY", "Color1", "Color2", "Color3", "NumEggsLaid", "SHTunit",
     "STRunit", "LNGunit", "RepEvntsRem", "SensRange", "Dir", "EggInvestSTR", "EggInvestSHT",
     "EggInvestLNG", "Gender", "BehavTurn", "FertFlag", "FertTime", "FertTimePer", "EggHatchPer",
@@ -99,14 +100,14 @@ void NoFileSetDefaults() {
     gFitnessOutput = 0;
     gGraphics = 1;
     CopyName(gFile, "Sim1");
-    for (int i = 0; i < 4; i++) gFileOut[i] = 1;
+    for (int kind : {kPopulationFile, kCVFile, kInfoFile, kIndividualFiles}) gFileOut[kind] = 1;
 
-    gNumberOfTraits = 23;
+    gNumberOfTraits = kTraitRows;
     gNumberOfGenes = 101;
     gNumberOfChromosomes = 27;
     gNumberOfLoci = 99;
 
-    for (int t = 0; t < 23; t++) {
+    for (int t = 0; t < kTraitRows; t++) {
         CopyName(gIndexName[t], kTraits[t].name);
         gTraitCodeNumber[t] = kTraits[t].code;
         gTraitGeneNumber[t] = kTraits[t].genes;
@@ -136,8 +137,9 @@ void ReadData() {
         gGrowthParameter[s] = kGrowthTable[s];
         gEnergyParameter[s] = kEnergyTable[s];
     }
-    for (int i = 0; i < 11; i++) CopyName(gIndexName[23 + i], kPopulationNames[i]);
-    for (int i = 0; i < 41; i++) CopyName(gIndexName2[i], kIndividualNames[i]);
+    CopyName(gIndexName[kColumnN], "N");
+    for (int i = 0; i < kPopulationIndices; i++) CopyName(gIndexName[IndexColumn(i)], kIndexNames[i]);
+    for (int i = 0; i < kIndividualColumns; i++) CopyName(gIndexName2[i], kIndividualNames[i]);
 }
 
 // Draws a fresh genome layout: a unique (chromosome, locus) per gene, then a free centromere

@@ -97,6 +97,13 @@ struct Resource {
     int Size;  // 1 small, 2 medium, 3 large
 };
 
+constexpr int kResourceKinds = 9; // three classes in three sizes
+// The kind 0..8 of a resource class (1..3) and size (1..3): class-major, as gSetResources and
+// the attraction slots are laid out.
+constexpr int ResourceKind(int resClass, int size) { return 3 * (resClass - 1) + (size - 1); }
+// The State slot of the attraction to a resource class and size (ResAttLNGSm .. ResAttSTRLg).
+constexpr int AttractionSlot(int resClass, int size) { return ResAttLNGSm + ResourceKind(resClass, size); }
+
 // ---------------------------------------------------------------------------
 // Populations and field (records.cpp)
 // ---------------------------------------------------------------------------
@@ -131,7 +138,7 @@ extern double gEnergyCostBasal;    // SHT per size class per step
 extern double gEnergyCostSensing;  // SHT per unit of sensing range per step
 extern double gEnergyCostMovement; // SHT per speed class per step
 extern double gSupplyRate;         // percent chance per clock unit that eaten food returns
-extern int gSetResources[10];      // items per (class, size): (class-1)*3 + (size-1); [9] unused
+extern int gSetResources[10];      // items per resource kind (ResourceKind); [9] unused
 extern int gBlocksSwitch;          // obstacle blocks on/off
 extern int gRandomBlocks;          // 0 even placement, 1 random
 extern int gSetBlocks;             // number of random blocks
@@ -149,7 +156,15 @@ extern int gOutputPrint;           // output print interval: validated and repor
 extern int gFitnessOutput;         // eggs an individual needs for its data row
 extern int gGraphics;              // 1 viewed run, 0 headless
 extern char gFile[32];             // output file name stem
-extern int gFileOut[4];            // population, CV, info, individual files on/off
+extern int gFileOut[4];            // files on/off, by OutputFileKind
+
+// The output files a run may write, as gFileOut switches them.
+enum OutputFileKind {
+    kPopulationFile = 0, // " Population Data.txt"
+    kCVFile = 1,         // " Population Data (CV).txt"
+    kInfoFile = 2,       // " Info.txt"
+    kIndividualFiles = 3 // " Individuals Rep N.txt", one per replicate
+};
 
 // Fixed genome sizes.
 extern int gNumberOfTraits;      // 23
@@ -177,9 +192,37 @@ extern double gAverageColor1, gAverageColor2, gAverageColor3; // mean colours of
 extern double gTotalSpeed, gTotalSensingRange, gTotalSize, gTotalAge, gTotalGender, gTotalKids; // per output
 extern double gAlleleCount[24]; // high alleles carried by the living population, per trait
 extern double gAlleleFreq[24];  // high-allele frequency, per trait; per output
-extern double gIndex[11];       // population indices; per output
+extern double gIndex[11];       // population indices by PopulationIndex; per output
 extern int gExitFlag;           // 0 replicate running, 1 set up the next, 2 run over
 extern long long gTurnsTaken;   // turns taken by Vibbets, eggs included; per program (benchmarks)
+
+// The population indices in gIndex. The population data files write them in this order after the
+// allele frequencies and N; the two unused ones stay 0.
+enum PopulationIndex {
+    kIndexBirthRate = 0,  // "rR": offspring per clock unit since the last output
+    kIndexUnused1 = 1,    // "unused"
+    kIndexSpeed = 2,      // "avSp": mean speed class
+    kIndexSensing = 3,    // "avSR": mean sensing range
+    kIndexSize = 4,       // "avSz": mean size class
+    kIndexMales = 5,      // "pMale": share of males
+    kIndexUnused6 = 6,    // "unused"
+    kIndexDeathRate = 7,  // "dR": deaths per clock unit since the last output
+    kIndexFitness = 8,    // "avFit": mean eggs laid
+    kIndexGrowthRate = 9, // "r": birth rate less death rate
+    kPopulationIndices = 10
+};
+
+// Columns of the population data (gIndexName, the store's rows): the allele frequency of each
+// trait row, then the population size N, then the indices.
+constexpr int kTraitRows = 23;
+constexpr int kColumnN = kTraitRows;
+constexpr int IndexColumn(int index) { return kColumnN + 1 + index; }
+constexpr int kPopulationColumns = IndexColumn(kPopulationIndices); // 34
+
+// Columns of the individual data: the replicate and the clock, then every State slot.
+constexpr int kIndividualLeadColumns = 2;
+constexpr int kIndividualColumns = kIndividualLeadColumns + kStateSlots; // 41
+constexpr int SlotColumn(int slot) { return kIndividualLeadColumns + slot; }
 
 // Meiosis scratch (father's layout and the eight chromatids).
 extern int gGenetraitCode[102], gGenetraitChromosome[102], gGenetraitPosition[102];
@@ -203,8 +246,8 @@ inline void RecordDeparture(const Vibbet& v) {
 // Genetics (genetics.cpp)
 // ---------------------------------------------------------------------------
 
-extern char gIndexName[34][16];     // trait names 0..22, population-data names 23..33
-extern char gIndexName2[41][16];    // individual-data column names
+extern char gIndexName[kPopulationColumns][16];  // population-data column names (trait names first)
+extern char gIndexName2[kIndividualColumns][16]; // individual-data column names
 extern int gTraitCodeNumber[24];    // State slot of each trait
 extern int gTraitGeneNumber[24];    // genes of each trait
 extern double gTraitLowValue[24];   // low allele value

@@ -18,17 +18,17 @@ void TotalStats() {
 void FinalStats() {
     int n = gNumberOfVizuraz;
     if (n < 1) {
-        gIndex[2] = gIndex[3] = gIndex[4] = gIndex[5] = gIndex[8] = 0.0;
+        gIndex[kIndexSpeed] = gIndex[kIndexSensing] = gIndex[kIndexSize] = gIndex[kIndexMales] = gIndex[kIndexFitness] = 0.0;
     } else {
-        gIndex[8] = gTotalKids / n;
-        gIndex[5] = gTotalGender / n;
-        gIndex[2] = gTotalSpeed / n;
-        gIndex[3] = gTotalSensingRange / n;
-        gIndex[4] = gTotalSize / n;
+        gIndex[kIndexFitness] = gTotalKids / n;
+        gIndex[kIndexMales] = gTotalGender / n;
+        gIndex[kIndexSpeed] = gTotalSpeed / n;
+        gIndex[kIndexSensing] = gTotalSensingRange / n;
+        gIndex[kIndexSize] = gTotalSize / n;
     }
-    gIndex[0] = gRepRateCounter / gOutputStep;
-    gIndex[7] = gDeathRateCounter / gOutputStep;
-    gIndex[9] = gIndex[0] - gIndex[7];
+    gIndex[kIndexBirthRate] = gRepRateCounter / gOutputStep;
+    gIndex[kIndexDeathRate] = gDeathRateCounter / gOutputStep;
+    gIndex[kIndexGrowthRate] = gIndex[kIndexBirthRate] - gIndex[kIndexDeathRate];
     for (int t = 0; t < gNumberOfTraits; t++)
         gAlleleFreq[t] = n < 1 ? 0.0 : gAlleleCount[t] / (n * gTraitGeneNumber[t] * 2.0);
     gRepRateCounter = 0.0;

@@ -16,7 +16,7 @@ static void OpenIndividualFile(int r) {
     snprintf(suffix, sizeof suffix, " Individuals Rep %d.txt", r);
     OutputFile& f = gIndividualFiles[r - 1];
     if (!CreateOutput(f, OutputFileName(suffix))) return;
-    for (int i = 0; i < 41; i++) Printf(f, "%s\t", gIndexName2[i]);
+    for (int i = 0; i < kIndividualColumns; i++) Printf(f, "%s\t", gIndexName2[i]);
     EndLine(f);
     FlushOutput(f);
 }
@@ -26,9 +26,9 @@ static void OpenIndividualFile(int r) {
 void SetFiles() {
     ClearOutputFailures();
     gDepartureHook = RecordIndividual;
-    if (gFileOut[2] != 0) OutputInfoStart();
-    if (gFileOut[0] != 0 || gFileOut[1] != 0) ClearPopulationStore();
-    if (gFileOut[3] != 0)
+    if (gFileOut[kInfoFile] != 0) OutputInfoStart();
+    if (gFileOut[kPopulationFile] != 0 || gFileOut[kCVFile] != 0) ClearPopulationStore();
+    if (gFileOut[kIndividualFiles] != 0)
         for (int r = 1; r <= gReplicates && r <= 8; r++) OpenIndividualFile(r);
 }
 
@@ -36,13 +36,13 @@ void SetFiles() {
 // rewritten when a save is due (at most every two seconds of wall time).
 void SaveRecordedData() {
     for (OutputFile& f : gIndividualFiles) FlushOutput(f);
-    if (gFileOut[0] != 0 || gFileOut[1] != 0) SavePopulationFilesIfDue();
+    if (gFileOut[kPopulationFile] != 0 || gFileOut[kCVFile] != 0) SavePopulationFilesIfDue();
 }
 
 // Completes the output file set: stop line, population files, individual files closed.
 void CloseFiles() {
-    if (gFileOut[2] != 0) OutputInfoEnd();
-    if (gFileOut[0] != 0 || gFileOut[1] != 0) ParseData();
+    if (gFileOut[kInfoFile] != 0) OutputInfoEnd();
+    if (gFileOut[kPopulationFile] != 0 || gFileOut[kCVFile] != 0) ParseData();
     for (OutputFile& f : gIndividualFiles) CloseOutput(f);
     gDepartureHook = nullptr;
 }

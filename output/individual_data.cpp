@@ -33,5 +33,5 @@ void OutputVibbetData(const Vibbet& v) {
 // Records a Vibbet leaving the population: its row, when the individual files are wanted and it
 // laid at least the fitness cutoff's eggs.
 void RecordIndividual(const Vibbet& v) {
-    if (gFileOut[3] != 0 && v.State[NumEggsLaid] >= gFitnessOutput) OutputVibbetData(v);
+    if (gFileOut[kIndividualFiles] != 0 && v.State[NumEggsLaid] >= gFitnessOutput) OutputVibbetData(v);
 }

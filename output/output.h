@@ -88,8 +88,6 @@ bool OutputSettingsFile(unsigned seed);
 // Population data store and files (population_data.cpp)
 // ---------------------------------------------------------------------------
 
-constexpr int kPopulationColumns = 34; // 23 allele frequencies, N, 10 indices
-
 // Rows of the store, one vector per replicate: slot s column c at s * 34 + c; per run.
 // NOTE: starts at 250 slots and grows, so long runs with a short output step lose nothing.
 extern std::vector<double> gItem[8];

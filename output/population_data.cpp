@@ -64,10 +64,9 @@ void WriteData() {
     if (r < 1 || r > 8 || s < 0) return;
     GrowStore(s);
     double* row = &gItem[r - 1][static_cast<size_t>(s) * kPopulationColumns];
-    const int traits = gNumberOfTraits;
-    for (int c = 0; c < traits; c++) row[c] = gAlleleFreq[c];
-    row[traits] = gNumberOfVizuraz;
-    for (int i = 0; i < 10; i++) row[traits + 1 + i] = gIndex[i];
+    for (int c = 0; c < kTraitRows; c++) row[c] = gAlleleFreq[c];
+    row[kColumnN] = gNumberOfVizuraz;
+    for (int i = 0; i < kPopulationIndices; i++) row[IndexColumn(i)] = gIndex[i];
     if (s > sLastSlotWritten) sLastSlotWritten = s;
     if (s > gSlotReached[r - 1]) gSlotReached[r - 1] = s;
     // NOTE: the founding row (slot 0) never sets the start, so the files begin at the first
@@ -165,8 +164,8 @@ static void WriteCVFile(bool regularOnly) {
 static void WritePopulationFiles(bool regularOnly) {
     gCEnd = CurrentSlot();
     if (sLastSlotWritten > gCEnd) gCEnd = sLastSlotWritten;
-    if (gFileOut[0] == 1) WritePopulationFile(regularOnly);
-    if (gFileOut[1] == 1) WriteCVFile(regularOnly);
+    if (gFileOut[kPopulationFile] == 1) WritePopulationFile(regularOnly);
+    if (gFileOut[kCVFile] == 1) WriteCVFile(regularOnly);
 }
 
 // Writes the population data file and the CV file from the store (whichever are wanted).

@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     gGraphics = 0; // accepted and ignored: this run has no view
-    if (plot && gFileOut[0] == 0) {
+    if (plot && gFileOut[kPopulationFile] == 0) {
         fprintf(stderr, "vizuraz-batch: --plot draws from the population data file: it needs bTrialPopData=1\n");
         return 2;
     }

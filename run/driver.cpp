@@ -54,7 +54,7 @@ bool TakeStopRequest() {
 bool RunStopped() { return sStopped; }
 
 // True when a population data or CV file is wanted.
-static bool PopulationFileOn() { return gFileOut[0] != 0 || gFileOut[1] != 0; }
+static bool PopulationFileOn() { return gFileOut[kPopulationFile] != 0 || gFileOut[kCVFile] != 0; }
 
 // Builds a fresh replicate: field, genome layout, blocks, resources, founders, clock-0 row.
 // NOTE: the order matters: blocks overwrite ground tiles, and resources and founders go

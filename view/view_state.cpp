@@ -310,9 +310,9 @@ std::vector<OverlayLine> OverlayLines() {
         {20, 42, 16, FormatLine("Rep/Total %d/%d", gReplicateCounter, gReplicates)},
         {20, 56, 16, FormatLine("Total New %u", static_cast<unsigned>(gTotalNewVizuraz))},
         {20, 70, 16, FormatLine("#Vizuraz %d", gNumberOfVizuraz)},
-        {20, 84, 16, FormatLine("Avg Fitness %2.2f", gIndex[8])},
-        {20, 98, 16, FormatLine("Rep Rate %2.2f", gIndex[0])},
-        {20, 112, 16, FormatLine("Death Rate %2.2f", gIndex[7])},
+        {20, 84, 16, FormatLine("Avg Fitness %2.2f", gIndex[kIndexFitness])},
+        {20, 98, 16, FormatLine("Rep Rate %2.2f", gIndex[kIndexBirthRate])},
+        {20, 112, 16, FormatLine("Death Rate %2.2f", gIndex[kIndexDeathRate])},
     };
     int y = 112;
     if (gSlowCamera == 1) {
@@ -325,7 +325,7 @@ std::vector<OverlayLine> OverlayLines() {
     }
     if (gVibbetInfo == 1) {
         for (int k = 0; k < kStateSlots; k++) {
-            std::string text = FormatLine("%.16s %g", gIndexName2[k + 2], gLook[k]);
+            std::string text = FormatLine("%.16s %g", gIndexName2[SlotColumn(k)], gLook[k]);
             if (k <= 25)
                 lines.push_back({20, y + 14 * (k + 1), 16, text});
             else

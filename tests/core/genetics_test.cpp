@@ -154,4 +154,33 @@ TEST_F(GeneticsTest, StartUpTablesAndNames) {
     EXPECT_EQ(gReplicateCounter, 1);
 }
 
+// The names given to columns and slots land on the headings the files have always had.
+TEST_F(GeneticsTest, NamedColumnsAndSlotsMatchTheHeadings) {
+    const struct { int column; const char* name; } population[] = {
+        {0, "Egg Hatching"}, {kTraitRows - 1, "Rep Events"}, {kColumnN, "N"},
+        {IndexColumn(kIndexBirthRate), "rR"}, {IndexColumn(kIndexUnused1), "unused"},
+        {IndexColumn(kIndexSpeed), "avSp"}, {IndexColumn(kIndexSensing), "avSR"},
+        {IndexColumn(kIndexSize), "avSz"}, {IndexColumn(kIndexMales), "pMale"},
+        {IndexColumn(kIndexUnused6), "unused"}, {IndexColumn(kIndexDeathRate), "dR"},
+        {IndexColumn(kIndexFitness), "avFit"}, {IndexColumn(kIndexGrowthRate), "r"},
+        {kPopulationColumns - 1, "r"}};
+    for (const auto& c : population) EXPECT_STREQ(gIndexName[c.column], c.name) << c.column;
+
+    const struct { int slot; const char* name; } individual[] = {
+        {Age, "Age"}, {PosX, "PosX"}, {ResAttLNGSm, "ResAtt LNG Sm"}, {CodeNum, "Code#"}, {CauseDth, "CauseDth"}};
+    for (const auto& c : individual) EXPECT_STREQ(gIndexName2[SlotColumn(c.slot)], c.name) << c.slot;
+    EXPECT_STREQ(gIndexName2[0], "Rep");
+    EXPECT_STREQ(gIndexName2[1], "Clock");
+    EXPECT_EQ(kIndividualColumns, 41);
+
+    // Resource kinds run class by class, small to large, as the attraction slots do.
+    const struct { int resClass, size, kind, slot; } kinds[] = {
+        {1, 1, 0, ResAttLNGSm}, {1, 3, 2, ResAttLNGLg}, {2, 1, 3, ResAttSHTSm},
+        {2, 2, 4, ResAttSHTMd}, {3, 1, 6, ResAttSTRSm}, {3, 3, 8, ResAttSTRLg}};
+    for (const auto& k : kinds) {
+        EXPECT_EQ(ResourceKind(k.resClass, k.size), k.kind);
+        EXPECT_EQ(AttractionSlot(k.resClass, k.size), k.slot);
+    }
+}
+
 } // namespace
