@@ -52,26 +52,10 @@ void SetRandomBlocks() {
 
 } // namespace
 
-// Resets the grid to off-field and clears the per-replicate tables and counters.
+// Resets every cell of the grid to off-field (ResetReplicate does this with the rest).
 void ClearWorld() {
     for (int i = 0; i < kWorldCells; i++) gWorld[i] = kCellOff;
     ClearOpenCells();
-    for (int t = 0; t < gNumberOfTraits; t++) {
-        gAlleleCount[t] = 0;
-        gAlleleFreq[t] = 0;
-    }
-    for (int i = 0; i < kPopulationIndices; i++) gIndex[i] = 0;
-    for (int k = 0; k < gNumberOfChromosomes; k++) {
-        gChromosomeNumber[k] = 0;
-        gCentromere[k] = 0;
-    }
-    for (int k = 0; k < gNumberOfLoci; k++) gChromosomePosition[k] = 0;
-    gTotalNewVizuraz = 0;
-    gDeathRateCounter = 0;
-    gRepRateCounter = 0;
-    gMasterClock = 0;
-    gMasterClockInt = 0;
-    gNumberOfVizuraz = 0;
 }
 
 // Lays the open-ground tiles: 101 x 101 squares every 100 cells, sharing their edges.

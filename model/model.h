@@ -233,6 +233,11 @@ extern double gGene5traitLocus[102], gGene6traitLocus[102], gGene7traitLocus[102
 void InitGlobals();
 // Releases the field grid that InitGlobals allocated; InitGlobals may allocate it again.
 void FreeGlobals();
+// Everything per replicate back to its start: empty lists, an off-field grid, clock, counters,
+// statistics and genome layout. The colour averages carry over to the next replicate.
+void ResetReplicate();
+// Replicate 1 and colour averages of 0 (as at program start), then ResetReplicate.
+void ResetRun();
 
 // Where a Vibbet that leaves the population (cause of death set) is recorded; the model knows
 // nothing of files, so whoever opens them points this at their writer. Null records nothing.
@@ -277,6 +282,7 @@ void CountAlleles(const Vibbet& v, int sign);
 // Field, blocks and resources (field.cpp)
 // ---------------------------------------------------------------------------
 
+// Resets every cell of the grid to off-field.
 void ClearWorld();
 void TileWorld();
 void NewBlock(int kind, int x, int y);

@@ -76,6 +76,43 @@ void InitGlobals() {
     if (gWorld == nullptr) gWorld = new int[kWorldCells];
 }
 
+// Empties the lists and clears the grid, the clock, the counters, the statistics and the genome
+// layout: everything a replicate builds up.
+// NOTE: the colour averages are not reset: the first pass of a replicate chooses mates by the
+// averages of the pass before, which may be the previous replicate's last one (ResetRun clears them).
+void ResetReplicate() {
+    gVizuraz.clear();
+    gResources.clear();
+    if (!gBlocks.empty()) KillBlockList();
+    if (gWorld != nullptr) ClearWorld(); // the grid lives from InitGlobals to FreeGlobals
+    for (int t = 0; t < 24; t++) {
+        gAlleleCount[t] = 0;
+        gAlleleFreq[t] = 0;
+    }
+    for (double& index : gIndex) index = 0;
+    for (int g = 0; g < kGenomeEntries; g++) {
+        gChromosomeNumber[g] = 0;
+        gChromosomePosition[g] = 0;
+        gCentromere[g] = 0;
+    }
+    gTotalNewVizuraz = 0;
+    gNumberOfVizuraz = 0;
+    gDeathRateCounter = 0;
+    gRepRateCounter = 0;
+    gMasterClock = 0;
+    gMasterClockInt = 0;
+    gCountColor1 = gCountColor2 = gCountColor3 = 0;
+    gTotalSpeed = gTotalSensingRange = gTotalSize = gTotalAge = gTotalGender = gTotalKids = 0;
+}
+
+// The run starts from replicate 1 with the colour averages of a fresh program, then the
+// replicate's own reset.
+void ResetRun() {
+    gReplicateCounter = 1;
+    gAverageColor1 = gAverageColor2 = gAverageColor3 = 0;
+    ResetReplicate();
+}
+
 // Releases the field grid.
 void FreeGlobals() {
     delete[] gWorld;

@@ -23,12 +23,9 @@ static bool sStopped = false;
 // NOTE: a request that came before the run (Ctrl-C while the files were being opened) is kept,
 // so that it stops this run instead of being forgotten.
 void BeginRun() {
-    // A stopped run leaves its abandoned replicate behind; its survivors get no rows.
-    gVizuraz.clear();
-    KillResourceList();
-    KillBlockList();
-    gAverageColor1 = gAverageColor2 = gAverageColor3 = 0; // mate choice compares with the last pass
-    gReplicateCounter = 1;
+    // A stopped run leaves its abandoned replicate behind; its survivors get no rows. The colour
+    // averages go too: mate choice compares with the last pass, which was the other run's.
+    ResetRun();
     gExitFlag = kReplicateDue;
     sStopped = false;
 }
@@ -61,7 +58,7 @@ static bool PopulationFileOn() { return gFileOut[kPopulationFile] != 0 || gFileO
 // only on open ground.
 void StartReplicate() {
     gExitFlag = kReplicateRunning;
-    ClearWorld();
+    ResetReplicate();
     SetGenes();
     TileWorld();
     if (gBlocksSwitch != 0) SetBlocks();

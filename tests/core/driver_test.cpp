@@ -28,14 +28,14 @@ std::string SmallRun(unsigned seed) {
 // Marks every stored N of every replicate as never written.
 void MarkStoreUnwritten() {
     for (auto& rows : gItem)
-        for (size_t i = 23; i < rows.size(); i += kPopulationColumns) rows[i] = -1;
+        for (size_t i = kColumnN; i < rows.size(); i += kPopulationColumns) rows[i] = -1;
 }
 
 // Slots of replicate r whose row was written.
 std::vector<int> WrittenSlots(int r) {
     std::vector<int> slots;
     for (int s = 0; s < static_cast<int>(gItem[r - 1].size() / kPopulationColumns); s++)
-        if (StoredValue(r, s, 23) != -1) slots.push_back(s);
+        if (StoredValue(r, s, kColumnN) != -1) slots.push_back(s);
     return slots;
 }
 
@@ -283,6 +283,50 @@ TEST(Driver, ARunAfterAnotherInOneProgramWritesWhatAFreshProgramWrites) {
         EXPECT_TRUE(again[f] == first[f]) << "file " << f << " differs in the second run "
                                           << FirstDifference(again[f], first[f]);
     }
+}
+
+// One replicate of 400 steps from seed, before its first output time: its population, birth
+// and death counts and allele counts at the end.
+std::vector<double> ReplicateTrace(unsigned seed) {
+    srand(seed);
+    StartReplicate();
+    for (int step = 0; step < 400; step++) {
+        StepSimulation();
+        CheckOutputTime(true);
+    }
+    std::vector<double> trace = {double(gTotalNewVizuraz), double(gNumberOfVizuraz), gAverageColor1,
+                                 gMasterClock, gRepRateCounter, gDeathRateCounter};
+    for (int t = 0; t < gNumberOfTraits; t++) trace.push_back(gAlleleCount[t]);
+    for (const Vibbet& v : gVizuraz) trace.insert(trace.end(), {double(v.GridX), double(v.GridY)});
+    return trace;
+}
+
+// Whatever a replicate leaves behind, ResetRun makes the next one the same as the first; the
+// colour averages alone survive ResetReplicate, for the next replicate's first mate choice.
+TEST(Driver, ResetRunRepeatsAReplicateAndResetReplicateKeepsTheColourAverages) {
+    SmallRun(1);
+    for (int& on : gFileOut) on = 0;
+    gSetVizuraz = 80;
+    gStopTime = 50;
+    gOutputStep = 10;
+    gMateColor1 = 1;
+    gBlocksSwitch = 1;
+    std::vector<double> first = ReplicateTrace(7);
+    ASSERT_GT(gAverageColor1, 0.0) << "mate choice on red must have had averages to use";
+    ASSERT_GT(gTotalNewVizuraz, gSetVizuraz) << "no offspring: the run tested too little";
+
+    const double red = gAverageColor1;
+    ResetReplicate();
+    EXPECT_EQ(gAverageColor1, red);
+    EXPECT_TRUE(gVizuraz.empty() && gResources.empty() && gBlocks.empty());
+    EXPECT_EQ(gMasterClockInt, 0);
+    EXPECT_EQ(gNumberOfVizuraz + gTotalNewVizuraz, 0);
+    EXPECT_EQ(gRepRateCounter + gDeathRateCounter, 0.0);
+    EXPECT_EQ(WorldCell(500, 500), kCellOff);
+
+    ResetRun();
+    EXPECT_EQ(gAverageColor1, 0.0);
+    EXPECT_EQ(ReplicateTrace(7), first);
 }
 
 } // namespace

@@ -17,7 +17,6 @@ namespace {
 // SpeedClass 1, egg investments 6, FertTimePer 5 and one mating left.
 int SetUpMale() {
     ResetModel(1000);
-    gAverageColor1 = gAverageColor2 = gAverageColor3 = 0.0;
     return AddAdult(false, 500, 500);
 }
 

@@ -3,15 +3,12 @@
 
 #include <cstdlib> // srand
 
-// Start-up tables, empty lists, a fresh layout and the tiles of a square field.
+// Start-up tables, a fresh run's state, a fresh layout and the tiles of a square field.
 void ResetModel(int fieldSide, unsigned seed) {
     InitGlobals();
     ReadData();
-    gVizuraz.clear();
-    gBlocks.clear();
-    gResources.clear();
+    ResetRun();
     gFieldX = gFieldY = fieldSide;
-    ClearWorld();
     srand(seed);
     SetGenes();
     TileWorld();

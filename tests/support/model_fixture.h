@@ -3,8 +3,9 @@
 
 #include "model/model.h"
 
-// Start-up tables, empty lists, a cleared grid, a genome layout from seed and the ground
-// tiles of a square field of the given side. No blocks, resources or Vizuraz.
+// Start-up tables, a fresh run's state (ResetRun: empty lists, cleared grid, counters and colour
+// averages), a genome layout from seed and the ground tiles of a square field of the given side.
+// No blocks, resources or Vizuraz.
 void ResetModel(int fieldSide = 1000, unsigned seed = 1);
 
 // Appends a grown individual at (x, y) with all-low alleles (females ready to mate) and

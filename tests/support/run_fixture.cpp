@@ -13,13 +13,8 @@
 std::string FreshRun() {
     InitGlobals();
     ReadData();
-    gVizuraz.clear();
-    gBlocks.clear();
-    gResources.clear();
-    gReplicateCounter = 1;
+    ResetRun();
     gExitFlag = 0;
-    gMasterClock = 0;
-    gMasterClockInt = 0;
     gCStart = 0;
     // The previous run's folder goes, the newest one at the program's end.
     static std::unique_ptr<TempFolder> folder;
