@@ -5,6 +5,7 @@ char gFilePath[256] = "";
 char gTexFilePath[256] = "";
 char gEndChar[4] = "\r";
 OutputFile gIndividualFiles[8];
+int gPeriodicSaves = 1;
 
 // Full path of an output file: gFilePath + gFile + suffix.
 std::string OutputFileName(const char* suffix) { return std::string(gFilePath) + gFile + suffix; }
@@ -35,6 +36,7 @@ void SetFiles() {
 // At every output time: the individual files get their rows so far, and the population files are
 // rewritten when a save is due (at most every two seconds of wall time).
 void SaveRecordedData() {
+    if (gPeriodicSaves == 0) return;
     for (OutputFile& f : gIndividualFiles) FlushOutput(f);
     if (gFileOut[kPopulationFile] != 0 || gFileOut[kCVFile] != 0) SavePopulationFilesIfDue();
 }

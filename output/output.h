@@ -64,6 +64,9 @@ extern char gFilePath[256];    // folder of every output file, ending in "/"; pe
 extern char gTexFilePath[256]; // folder of the texture files, ending in "/"; per program
 extern char gEndChar[4];       // line terminator of every output file: carriage return; per program
 extern OutputFile gIndividualFiles[8]; // individual data file of replicates 1..8, open for appending; per run
+// 1: the files on disk follow the run (individual rows at every output time, population files
+// every two seconds); 0: written at the end only, for measuring what following costs; per program.
+extern int gPeriodicSaves;
 
 // Opens the output file set: the information file, a cleared population store, and the
 // individual data files with their header lines, which from now on get the departing Vizuraz.
@@ -109,7 +112,8 @@ void WriteData();
 // Writes the population data file and the CV file from the store (whichever are wanted).
 void ParseData();
 // Rewrites the population files with the rows recorded so far when the last save is two seconds
-// old, each by way of a synced temporary file, so that the files on disk are always whole.
+// old (longer for files so large that their saves would cost more than about 2 % of the run),
+// each by way of a synced temporary file, so that the files on disk are always whole.
 void SavePopulationFilesIfDue();
 
 // ---------------------------------------------------------------------------

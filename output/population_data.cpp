@@ -4,7 +4,8 @@
 
 #include <time.h> // clock_gettime
 
-#include <cmath> // std::trunc, std::sqrt, NAN
+#include <algorithm> // std::max
+#include <cmath>     // std::trunc, std::sqrt, NAN
 
 std::vector<double> gItem[8];
 std::vector<double> gItem2;
@@ -13,10 +14,15 @@ int gCEnd = 0;
 int gSlotReached[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 static int sLastSlotWritten = -1; // furthest slot any replicate reached; per run
 static double sLastSave = 0;      // wall time of the run's start or its last save, seconds; per run
+static double sSaveGap = 0;       // seconds from the last save to the next one; per run
 
 // NOTE: a long run keeps its files on disk at most this old, so a kill or a power cut loses at
-// most these last seconds of rows; a rewrite costs far less than the run does meanwhile.
+// most these last seconds of rows.
 static const double kSaveSeconds = 2.0;
+// NOTE: a store of thousands of output times takes a tenth of a second and more to write and
+// sync, so the next save waits at least this many times as long as the last one took: the saves
+// never cost more than about 2 % of the run, whatever the size of the files.
+static const double kSaveSpacing = 50.0;
 
 static const int kInitialSlots = 250;
 
@@ -47,6 +53,7 @@ void ClearPopulationStore() {
     sLastSlotWritten = -1;
     for (int& reached : gSlotReached) reached = -1;
     sLastSave = Now();
+    sSaveGap = kSaveSeconds;
     for (auto& rows : gItem) rows.assign(static_cast<size_t>(kInitialSlots) * kPopulationColumns, 0.0);
     if (gOutputStep > 0) GrowStore(static_cast<int>(gStopTime / gOutputStep) + 1);
 }
@@ -172,10 +179,12 @@ static void WritePopulationFiles(bool regularOnly) {
 void ParseData() { WritePopulationFiles(false); }
 
 // Rewrites the population files with the rows recorded so far when the last save is two seconds
-// old. Files that are not regular files (a device, a pipe) are written at the end only.
+// old, or longer for files that take long to write. Files that are not regular files (a device,
+// a pipe) are written at the end only.
 void SavePopulationFilesIfDue() {
     double now = Now();
-    if (now - sLastSave < kSaveSeconds) return;
+    if (now - sLastSave < sSaveGap) return;
     WritePopulationFiles(true);
     sLastSave = Now(); // NOTE: after the writing, so that a slow disk is not written back to back
+    sSaveGap = std::max(kSaveSeconds, (sLastSave - now) * kSaveSpacing);
 }

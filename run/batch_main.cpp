@@ -203,6 +203,9 @@ int main(int argc, char** argv) {
     // Full scans instead of the search grids, for comparing the two in tests and benchmarks.
     const char* fullScans = getenv("VIZURAZ_FULL_SCANS");
     if (fullScans != nullptr && strcmp(fullScans, "1") == 0) gUseSearchIndex = 0;
+    // Files written at the end only, for measuring what keeping them up to date costs.
+    const char* saves = getenv("VIZURAZ_PERIODIC_SAVES");
+    if (saves != nullptr && strcmp(saves, "0") == 0) gPeriodicSaves = 0;
 
     SeedRandom();
     if (!quiet) fprintf(stderr, "vizuraz-batch: seed %u\n", gRunSeed);
