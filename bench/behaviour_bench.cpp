@@ -56,7 +56,7 @@ void BM_OutputStatistics(benchmark::State& state) {
     for (auto _ : state) {
         TotalStats();
         FinalStats();
-        benchmark::DoNotOptimize(gIndex[2]);
+        benchmark::DoNotOptimize(gIndex[kIndexSpeed]);
     }
     KillVibbetList();
     KillResourceList();
