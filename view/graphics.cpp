@@ -101,7 +101,7 @@ void display() {
     if (sEnding) return; // the loop is being left: no frame without a window
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (AdvanceViewedRun(gPauseAction != 0, gStepsPerFrame))
-        for (double& v : gLook) v = 0; // the looked-at Vibbet belongs to the replicate before
+        ForgetLook(); // the looked-at Vibbet belongs to the replicate before
     if (CurrentRunState() == kRunOver) {
         KillVibbetList();
         KillResourceList();

@@ -11,7 +11,10 @@
 namespace {
 
 // Switches to the 800 x 600 overlay space, y growing downwards, drawn over everything in white.
+// NOTE: text is always filled: in wireframe its glyph quads would be outlines nobody can read.
 void BeginOverlay() {
+    glPushAttrib(GL_POLYGON_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -30,6 +33,47 @@ void EndOverlay() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glPopAttrib();
+}
+
+// Darkens the rectangles behind the panels, so that white text reads over bright blocks and sky.
+void DrawBackdrops(const std::vector<OverlayBackdrop>& boxes) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.05f, 0.6f);
+    glBegin(GL_QUADS);
+    for (const OverlayBackdrop& b : boxes) {
+        glVertex2i(b.X0, b.Y0);
+        glVertex2i(b.X0, b.Y1);
+        glVertex2i(b.X1, b.Y1);
+        glVertex2i(b.X1, b.Y0);
+    }
+    glEnd();
+    glPopAttrib();
+}
+
+// Draws the legend's samples of the bodies' textures.
+void DrawSwatches(const std::vector<OverlaySwatch>& swatches) {
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_CULL_FACE);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    for (const OverlaySwatch& w : swatches) {
+        glBindTexture(GL_TEXTURE_2D, w.Texture);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2i(w.X, w.Y);
+        glTexCoord2f(0, 1);
+        glVertex2i(w.X, w.Y + w.Side);
+        glTexCoord2f(1, 1);
+        glVertex2i(w.X + w.Side, w.Y + w.Side);
+        glTexCoord2f(1, 0);
+        glVertex2i(w.X + w.Side, w.Y);
+        glEnd();
+    }
+    glPopAttrib();
 }
 
 // Shows one end-of-run line over the cleared frame and holds it for gEndScreenSeconds.
@@ -77,7 +121,10 @@ void DrawText2(int x, int y, const char* text, int size) {
 // Draws the head-up display over the scene.
 void RenderOverlay() {
     BeginOverlay();
-    for (const OverlayLine& line : OverlayLines()) DrawText2(line.X, line.Y, line.Text.c_str(), line.Size);
+    std::vector<OverlayLine> lines = OverlayLines();
+    DrawBackdrops(OverlayBackdrops(lines));
+    DrawSwatches(OverlaySwatches());
+    for (const OverlayLine& line : lines) DrawText2(line.X, line.Y, line.Text.c_str(), line.Size);
     EndOverlay();
 }
 

@@ -37,6 +37,8 @@ double gCameraTilt = 45;
 double gCameraOrientation = 0;
 
 double gLook[40];
+int gLookSet = 0;
+int gHelpLook = 0;
 double gLetterWidth[127];
 int gEndScreenSeconds = 7;
 
@@ -90,8 +92,9 @@ void SetViewDefaults() {
     gVibbetInfo = 0;
     gAlleleLook = 0;
     gStepsPerFrame = 1;
+    gHelpLook = 0;
     for (bool& h : gToggleWasHeld) h = false;
-    for (double& v : gLook) v = 0;
+    ForgetLook();
 }
 
 // The overlay font's advance widths: glyph width plus a gap, as a share of the glyph size.
@@ -180,6 +183,7 @@ void ApplyToggleKeys(const bool held[kToggleKeys]) {
     if (held[kKeyHome]) ReturnCameraHome();
     if (held[kKeyFaster]) gStepsPerFrame = NextStepsPerFrame(gStepsPerFrame, +1);
     if (held[kKeySlower]) gStepsPerFrame = NextStepsPerFrame(gStepsPerFrame, -1);
+    if (held[kKeyHelp]) gHelpLook = !gHelpLook;
 }
 
 // Applies each toggle key once per press, on the reading where it goes from up to down.
@@ -243,8 +247,15 @@ bool UnderCrosshair(double x, double y, double gx, double gy) {
     return std::sqrt(dx * dx + dy * dy) < kCrosshairReach;
 }
 
+// Forgets the looked-at Vibbet (a new replicate starts).
+void ForgetLook() {
+    for (double& v : gLook) v = 0;
+    gLookSet = 0;
+}
+
 // Copies v's state into gLook, its grid position into entries 1 and 2.
 void CopyLook(const Vibbet& v) {
+    gLookSet = 1;
     for (int k = 0; k < kStateSlots; k++) gLook[k] = v.State[k];
     gLook[1] = v.GridX;
     gLook[2] = v.GridY;
@@ -301,6 +312,60 @@ std::string FormatLine(const char* format, ...) {
     return line;
 }
 
+// Width of text in overlay units when drawn at size (as LayOutText advances).
+int TextWidth(const char* text, int size) {
+    int w = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; p++)
+        w += static_cast<int>(size * (*p < 127 ? gLetterWidth[*p] : 0.0));
+    return w;
+}
+
+namespace {
+
+// Every key of the view, as the help panel lists them.
+const char* const kHelpLines[] = {
+    "KEYS",
+    "Up, Down: move forward, back",
+    "Left, Right: turn",
+    "K and , : rise, sink",
+    "L and . : tilt down, up",
+    "Home: back to the start view",
+    "C: slow camera",
+    "+ and - : speed (steps a frame)",
+    "P: pause   G: scene on, off",
+    "O: text on, off   W: wireframe",
+    "A: allele frequencies",
+    "T: target mode (red crosshair)",
+    "Space: kill Vizuraz, take food",
+    "R: aim at Vizuraz or at food",
+    "I: state of the aimed Vibbet",
+    "H or F1: this help",
+    "Esc: end the run (files kept)",
+};
+
+// The legend: what the shapes and colours of the field are; texture 0 is a line without a sample.
+// NOTE: no apostrophes: the font's is as wide as a capital W.
+struct LegendRow {
+    int Texture; // body texture shown beside the row
+    const char* Text;
+};
+const LegendRow kLegendRows[] = {
+    {0, "LEGEND"},
+    {0, "Food: red signs on posts,"},
+    {0, "  LNG, SHT, STR: the classes,"},
+    {0, "  small, medium 5x, large 10x"},
+    {0, "Vizuraz: fin in their colour"},
+    {2, "male (fin)"},
+    {10, "fertile female (fin)"},
+    {11, "female, not fertile (fin)"},
+    {11, "young (no fin)"},
+    {3, "egg (ball on the ground)"},
+    {0, "Flag: the Vibbet aimed at"},
+};
+constexpr int kHelpX = 395, kHelpY = 100, kHelpSize = 14, kHelpLineH = 16;
+
+} // namespace
+
 // The head-up display's lines for the current state, in drawing order.
 std::vector<OverlayLine> OverlayLines() {
     std::vector<OverlayLine> lines = {
@@ -323,23 +388,77 @@ std::vector<OverlayLine> OverlayLines() {
         y += 14;
         lines.push_back({20, y, 16, FormatLine("TARGET MODE - %s", gVibbetTarget == 1 ? "Vibbet" : "Resource")});
     }
-    if (gVibbetInfo == 1) {
+    if (gVibbetInfo == 1 && gLookSet == 0) {
+        // Nothing looked at yet: say how to select one instead of listing zeros.
+        const char* how[] = {"No Vibbet selected.", "T shows the crosshair; aim it at a Vibbet",
+                             "with the arrow keys; I then shows its state."};
+        for (int k = 0; k < 3; k++) lines.push_back({20, y + 14 * (k + 1), 16, how[k]});
+    } else if (gVibbetInfo == 1) {
         for (int k = 0; k < kStateSlots; k++) {
             std::string text = FormatLine("%.16s %g", gIndexName2[SlotColumn(k)], gLook[k]);
             if (k <= 25)
                 lines.push_back({20, y + 14 * (k + 1), 16, text});
             else
-                lines.push_back({223, y + 14 * (k - 25), 16, text});
+                lines.push_back({223, y + 14 * (k - 25), 16, text, kPanelState});
         }
     }
+    // The allele table keeps to the right edge, clear of the crosshair in the middle.
     if (gAlleleLook == 1) {
-        lines.push_back({670, 32, 12, "Allele Frequencies"});
+        lines.push_back({670, 32, 12, "Allele Frequencies", kPanelAlleles});
         for (int k = 0; k < gNumberOfTraits && k < 24; k++) {
             int ly = 32 + 14 * (k + 1);
-            lines.push_back({660, ly, 12, FormatLine("%.16s", gIndexName[k])});
+            lines.push_back({660, ly, 12, FormatLine("%.16s", gIndexName[k]), kPanelAlleles});
             double cut = std::trunc(gAlleleFreq[k] * 100) / 100;
-            lines.push_back({760, ly, 12, FormatLine("%g", cut)});
+            lines.push_back({760, ly, 12, FormatLine("%g", cut), kPanelAlleles});
         }
     }
+    if (gPauseAction == 1) lines.push_back({400 - TextWidth("PAUSED", 28) / 2, 20, 28, "PAUSED", kPanelPaused});
+    if (gHelpLook == 1) {
+        int ly = kHelpY;
+        for (const char* text : kHelpLines) {
+            lines.push_back({kHelpX, ly, kHelpSize, text, kPanelHelp});
+            ly += kHelpLineH;
+        }
+        ly += 10;
+        for (const LegendRow& row : kLegendRows) {
+            lines.push_back({row.Texture != 0 ? kHelpX + 18 : kHelpX, ly, kHelpSize, row.Text, kPanelLegend});
+            ly += kHelpLineH;
+        }
+    } else {
+        lines.push_back({20, 580, 12, "H or F1: keys and legend", kPanelHint});
+    }
     return lines;
+}
+
+// The legend's texture samples (only while the help panel is shown).
+std::vector<OverlaySwatch> OverlaySwatches() {
+    std::vector<OverlaySwatch> swatches;
+    if (gHelpLook != 1) return swatches;
+    int ly = kHelpY + kHelpLineH * static_cast<int>(sizeof kHelpLines / sizeof kHelpLines[0]) + 10;
+    for (const LegendRow& row : kLegendRows) {
+        if (row.Texture != 0) swatches.push_back({kHelpX, ly, 13, row.Texture});
+        ly += kHelpLineH;
+    }
+    return swatches;
+}
+
+// One backdrop per panel of lines: their bounding box with a margin.
+std::vector<OverlayBackdrop> OverlayBackdrops(const std::vector<OverlayLine>& lines) {
+    constexpr int kMargin = 5;
+    std::vector<OverlayBackdrop> boxes;
+    std::vector<int> panels;
+    for (const OverlayLine& l : lines) {
+        OverlayBackdrop b = {l.X - kMargin, l.Y - kMargin, l.X + TextWidth(l.Text.c_str(), l.Size) + kMargin,
+                             l.Y + l.Size + kMargin};
+        size_t i = 0;
+        while (i < panels.size() && panels[i] != l.Panel) i++;
+        if (i == panels.size()) {
+            panels.push_back(l.Panel);
+            boxes.push_back(b);
+            continue;
+        }
+        OverlayBackdrop& u = boxes[i];
+        u = {std::min(u.X0, b.X0), std::min(u.Y0, b.Y0), std::max(u.X1, b.X1), std::max(u.Y1, b.Y1)};
+    }
+    return boxes;
 }

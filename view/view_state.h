@@ -37,6 +37,8 @@ extern double gCameraTilt;        // rotation about x of the view transform; per
 extern double gCameraOrientation; // rotation about z of the view transform, 0..360; per drawn frame
 
 extern double gLook[40]; // state of the last looked-at Vibbet (slots 1, 2 hold GridX, GridY); per replicate
+extern int gLookSet;     // 1 once a Vibbet has been looked at in this replicate; per replicate
+extern int gHelpLook;    // 1 show the help panel with every key and the legend (H or F1)
 
 extern double gLetterWidth[127]; // advance of each character as a share of the glyph size; per program
 
@@ -70,9 +72,9 @@ constexpr int kStepChoiceCount = 5;
 enum CameraKey { kKeyTiltDown, kKeyTiltUp, kKeyRise, kKeySink, kKeyTurnLeft, kKeyTurnRight,
                  kKeyForward, kKeyBack, kCameraKeys };
 // Keys that act once per press, in the order they are tested: C, W, P, T, R, O, I, A, G, then
-// Home (start view), + and - (simulation speed).
+// Home (start view), + and - (simulation speed), H or F1 (help).
 enum ToggleKey { kKeySlow, kKeyWire, kKeyPause, kKeyTarget, kKeyAim, kKeyOverlay, kKeyInfo,
-                 kKeyAlleles, kKeyScene, kKeyHome, kKeyFaster, kKeySlower, kToggleKeys };
+                 kKeyAlleles, kKeyScene, kKeyHome, kKeyFaster, kKeySlower, kKeyHelp, kToggleKeys };
 
 // Moves the camera's target for the held camera keys over seconds of wall-clock time (tilt,
 // height, turn, forward and back), then keeps it within its bounds.
@@ -98,6 +100,8 @@ void EaseCamera(double seconds);
 void GroundPoint(double* gx, double* gy);
 // True when (x, y) lies within the crosshair's reach of the ground point.
 bool UnderCrosshair(double x, double y, double gx, double gy);
+// Forgets the looked-at Vibbet (a new replicate starts).
+void ForgetLook();
 // Copies v's state into gLook, its grid position into entries 1 and 2.
 struct Vibbet;
 void CopyLook(const Vibbet& v);
@@ -108,10 +112,25 @@ void Target();
 // Overlay layout
 // ---------------------------------------------------------------------------
 
+// Panels of the overlay: each has a dark backdrop behind its lines.
+enum OverlayPanel { kPanelStatus, kPanelState, kPanelAlleles, kPanelPaused, kPanelHint, kPanelHelp, kPanelLegend };
+
 // One line of overlay text with its top-left corner in the 800 x 600 overlay space.
 struct OverlayLine {
     int X, Y, Size;
     std::string Text;
+    int Panel = kPanelStatus; // the panel whose backdrop it stands on
+};
+
+// A square of a texture in the legend (a sample of a body's look), top-left corner and side.
+struct OverlaySwatch {
+    int X, Y, Side;
+    int Texture;
+};
+
+// A translucent dark rectangle behind a panel's lines, right and bottom exclusive.
+struct OverlayBackdrop {
+    int X0, Y0, X1, Y1;
 };
 
 // Quads of one line of text: per printed character 4 vertices and 4 texture cells, two ints each.
@@ -120,6 +139,12 @@ void LayOutText(int x, int y, const char* text, int size, std::vector<int>& vert
                 std::vector<int>& texCoords);
 // The head-up display's lines for the current state, in drawing order.
 std::vector<OverlayLine> OverlayLines();
+// The legend's texture samples (only while the help panel is shown).
+std::vector<OverlaySwatch> OverlaySwatches();
+// One backdrop per panel of lines: their bounding box with a margin.
+std::vector<OverlayBackdrop> OverlayBackdrops(const std::vector<OverlayLine>& lines);
+// Width of text in overlay units when drawn at size.
+int TextWidth(const char* text, int size);
 // printf into a string (the overlay's line buffer).
 std::string FormatLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -246,6 +246,21 @@ TEST_F(ViewStateTest, ASwitchFlipsOncePerPressHoweverLongItIsHeld) {
     EXPECT_EQ(pause[pause.size() - 4], 1);
 }
 
+// The lines of one panel of the overlay, in drawing order.
+std::vector<OverlayLine> PanelLines(const std::vector<OverlayLine>& lines, int panel) {
+    std::vector<OverlayLine> out;
+    for (const OverlayLine& l : lines)
+        if (l.Panel == panel) out.push_back(l);
+    return out;
+}
+
+// The first line whose text starts with prefix, or a line with empty text.
+OverlayLine Find(const std::vector<OverlayLine>& lines, const std::string& prefix) {
+    for (const OverlayLine& l : lines)
+        if (l.Text.compare(0, prefix.size(), prefix) == 0) return l;
+    return {0, 0, 0, ""};
+}
+
 TEST_F(ViewStateTest, OverlayLinesStandAtTheirPlaces) {
     auto ys = [](const std::vector<OverlayLine>& lines) {
         std::vector<int> v;
@@ -256,7 +271,7 @@ TEST_F(ViewStateTest, OverlayLinesStandAtTheirPlaces) {
     gReplicateCounter = 2;
     gReplicates = 3;
     gStepsPerFrame = 10;
-    std::vector<OverlayLine> lines = OverlayLines();
+    std::vector<OverlayLine> lines = PanelLines(OverlayLines(), kPanelStatus);
     gStepsPerFrame = 1;
     EXPECT_EQ(ys(lines), (std::vector<int>{14, 28, 28, 42, 56, 70, 84, 98, 112}));
     EXPECT_EQ(lines[1].Text, "Time 12.50");
@@ -265,22 +280,25 @@ TEST_F(ViewStateTest, OverlayLinesStandAtTheirPlaces) {
 
     gSlowCamera = 1;
     gTargetMode = 1;
-    lines = OverlayLines();
+    lines = PanelLines(OverlayLines(), kPanelStatus);
     EXPECT_EQ(lines.back().Y, 140);
     EXPECT_EQ(lines.back().Text, "TARGET MODE - Vibbet");
 
     gSlowCamera = 0;
     gVibbetInfo = 1;
     gLook[0] = 3.5;
-    lines = OverlayLines();
-    ASSERT_EQ(lines.size(), 9u + 1 + 39);
+    gLookSet = 1;
+    std::vector<OverlayLine> all = OverlayLines();
+    lines = PanelLines(all, kPanelStatus);
+    std::vector<OverlayLine> second = PanelLines(all, kPanelState);
+    ASSERT_EQ(lines.size(), 9u + 1 + 26);
+    ASSERT_EQ(second.size(), 13u);
     EXPECT_EQ(lines[9].Y, 126);
     EXPECT_EQ(lines[10].Text, "Age 3.5");
     EXPECT_EQ(lines[10].Y, 140);
-    EXPECT_EQ(lines[10 + 25].X, 20);
-    EXPECT_EQ(lines[10 + 26].X, 223); // "ResAttLNGMd" starts the second column
-    EXPECT_EQ(lines[10 + 26].Y, 140);
-    EXPECT_EQ(lines.back().Text, "CauseDth 0");
+    EXPECT_EQ(second[0].X, 223); // "ResAttLNGMd" starts the second column
+    EXPECT_EQ(second[0].Y, 140);
+    EXPECT_EQ(second.back().Text, "CauseDth 0");
 }
 
 TEST_F(ViewStateTest, FollowedVibbetShowsItsGridPositionNotItsLastWrittenOne) {
@@ -293,10 +311,9 @@ TEST_F(ViewStateTest, FollowedVibbetShowsItsGridPositionNotItsLastWrittenOne) {
     CopyLook(v);
     gTargetMode = gVibbetInfo = 1;
     std::vector<OverlayLine> lines = OverlayLines();
-    ASSERT_EQ(lines.size(), 9u + 1 + 39);
-    EXPECT_EQ(lines[10].Text, "Age 7");
-    EXPECT_EQ(lines[11].Text, "PosX 640");
-    EXPECT_EQ(lines[12].Text, "PosY 480");
+    EXPECT_EQ(Find(lines, "Age ").Text, "Age 7");
+    EXPECT_EQ(Find(lines, "PosX ").Text, "PosX 640");
+    EXPECT_EQ(Find(lines, "PosY ").Text, "PosY 480");
 }
 
 TEST_F(ViewStateTest, AlleleTableRunsFrom46To354WithFrequenciesCutToTwoDecimals) {
@@ -304,17 +321,63 @@ TEST_F(ViewStateTest, AlleleTableRunsFrom46To354WithFrequenciesCutToTwoDecimals)
     gAlleleFreq[0] = 0.456;
     gAlleleFreq[1] = 1;
     gAlleleFreq[2] = 0;
-    std::vector<OverlayLine> lines = OverlayLines();
-    ASSERT_EQ(lines.size(), 9u + 1 + 2 * 23);
-    EXPECT_EQ(lines[9].Text, "Allele Frequencies");
-    EXPECT_EQ(lines[9].X, 670);
-    EXPECT_EQ(lines[10].Y, 46);
-    EXPECT_EQ(lines[10].Text, "Egg Hatching");
+    std::vector<OverlayLine> lines = PanelLines(OverlayLines(), kPanelAlleles);
+    ASSERT_EQ(lines.size(), 1u + 2 * 23);
+    EXPECT_EQ(lines[0].Text, "Allele Frequencies");
+    EXPECT_EQ(lines[0].X, 670);
+    EXPECT_EQ(lines[1].Y, 46);
+    EXPECT_EQ(lines[1].Text, "Egg Hatching");
     EXPECT_EQ(lines.back().Y, 354);
     EXPECT_EQ(lines.back().X, 760);
-    EXPECT_EQ(lines[11].Text, "0.45");
-    EXPECT_EQ(lines[13].Text, "1");
-    EXPECT_EQ(lines[15].Text, "0");
+    EXPECT_EQ(lines[2].Text, "0.45");
+    EXPECT_EQ(lines[4].Text, "1");
+    EXPECT_EQ(lines[6].Text, "0");
+    // The table keeps to the right edge: its backdrop stays clear of the view's middle third.
+    std::vector<OverlayBackdrop> boxes = OverlayBackdrops(lines);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_GT(boxes[0].X0, 533);
+    EXPECT_LE(boxes[0].X1, 800);
+}
+
+TEST_F(ViewStateTest, OverlayExplainsItself) {
+    // Every panel has one backdrop covering all its lines.
+    gAlleleLook = gPauseAction = gTargetMode = gVibbetInfo = gHelpLook = 1;
+    std::vector<OverlayLine> lines = OverlayLines();
+    std::vector<OverlayBackdrop> boxes = OverlayBackdrops(lines);
+    EXPECT_EQ(boxes.size(), 5u); // status (with the selection hint), alleles, paused, help, legend
+    for (const OverlayLine& l : lines) {
+        bool covered = false;
+        for (const OverlayBackdrop& b : boxes)
+            covered = covered || (b.X0 <= l.X && b.Y0 <= l.Y && b.X1 >= l.X + TextWidth(l.Text.c_str(), l.Size) &&
+                                  b.Y1 >= l.Y + l.Size);
+        EXPECT_TRUE(covered) << l.Text;
+    }
+    // Paused says so, in the middle at the top.
+    OverlayLine paused = Find(lines, "PAUSED");
+    EXPECT_EQ(paused.Panel, kPanelPaused);
+    EXPECT_NEAR(paused.X + TextWidth("PAUSED", paused.Size) / 2.0, 400, 2);
+    // I before anything was looked at says how to select, instead of listing zeros.
+    EXPECT_EQ(Find(lines, "No Vibbet selected").Panel, kPanelStatus);
+    EXPECT_EQ(Find(lines, "Age ").Text, "");
+    // The help lists every key, and the legend every kind of food and body.
+    std::string help, legend;
+    for (const OverlayLine& l : lines) {
+        if (l.Panel == kPanelHelp) help += l.Text + "\n";
+        if (l.Panel == kPanelLegend) legend += l.Text + "\n";
+    }
+    for (const char* key : {"Up", "Down", "Left", "Right", "K and ,", "L and .", "Home", "C:", "+ and -", "P:", "G:",
+                            "O:", "W:", "A:", "T:", "Space", "R:", "I:", "H or F1", "Esc"})
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+    for (const char* item : {"LNG", "SHT", "STR", "small", "medium", "large", "male", "fertile female",
+                             "not fertile", "young", "egg", "Flag"})
+        EXPECT_NE(legend.find(item), std::string::npos) << item;
+    EXPECT_EQ(OverlaySwatches().size(), 5u); // a body sample beside each kind of Vibbet
+    // Without help, one small line says where it is; nothing is paused, nothing says so.
+    gPauseAction = gHelpLook = 0;
+    lines = OverlayLines();
+    EXPECT_EQ(Find(lines, "H or F1").Panel, kPanelHint);
+    EXPECT_EQ(Find(lines, "PAUSED").Text, "");
+    EXPECT_TRUE(OverlaySwatches().empty());
 }
 
 // A camera 300 high looking 45 degrees down along +y from (500, 200) sees the ground near (500, 500).

@@ -184,7 +184,7 @@ const Rect kTopLines = {20, 14, 220, 44};   // "FPS" and "Time" lines
 const Rect kTimeLine = {20, 28, 220, 44};
 const Rect kTargetLine = {20, 126, 260, 142};
 const Rect kCentre = {370, 270, 430, 330};  // where the crosshair stands
-const Rect kBelowOverlay = {0, 200, 800, 600};
+const Rect kBelowOverlay = {0, 200, 800, 560}; // above the help hint at the bottom
 const Rect kEndLine = {100, 280, 700, 308};
 
 // Polls the window until ready holds, for up to seconds.
@@ -258,7 +258,7 @@ class ViewTest : public ::testing::Test {
 protected:
     // A key left down would stay down for every later program on this display.
     void TearDown() override {
-        std::system("xdotool keyup p keyup t keyup g keyup o keyup a keyup plus keyup space keyup Up keyup Escape");
+        std::system("xdotool keyup p keyup t keyup g keyup o keyup a keyup w keyup plus keyup space keyup Up keyup Escape");
         if (sDisplay) XCloseDisplay(sDisplay);
         sDisplay = nullptr;
     }
@@ -289,7 +289,7 @@ TEST_F(ViewTest, RunsEndByThemselvesAndWriteWhatTheRunnerWrites) {
             EXPECT_GT(colours.size(), 500u); // textured ground and blocks, coloured bodies
         }
         // The completion screen: one white line on the cleared frame.
-        if (!sawComplete && Count(shot, kEndLine, IsWhite) > 200 && Count(shot, kBelowOverlay, IsClear) > 300000) {
+        if (!sawComplete && Count(shot, kEndLine, IsWhite) > 200 && Count(shot, kBelowOverlay, IsClear) > 250000) {
             sawComplete = true;
             Save(shot, "view-complete.png");
         }
@@ -369,6 +369,14 @@ TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
     EXPECT_TRUE(HoldUntil("p", ClockStands));
     usleep(1200000);
     EXPECT_TRUE(ClockStands());
+    // The paused view says so at the top, and wireframe keeps the text readable.
+    const Rect kPausedLine = {330, 15, 470, 50};
+    EXPECT_GT(Count(Grab(), kPausedLine, IsWhite), 150);
+    EXPECT_TRUE(HoldUntil("w", [&] { return Count(Grab(), kCentre, IsClear) > 100; })) << "no wireframe";
+    Shot wire = Grab();
+    EXPECT_GT(Count(wire, kTopLines, IsWhite), 100);
+    EXPECT_GT(Count(wire, kPausedLine, IsWhite), 150);
+    EXPECT_TRUE(HoldUntil("w", [&] { return Count(Grab(), kCentre, IsClear) == 0; }));
 
     // T shows the crosshair in the middle of the still view, and the target line.
     Shot before = Grab();
@@ -385,7 +393,7 @@ TEST_F(ViewTest, HeldKeysPauseAimKillHideAndEnd) {
     Xdotool("keyup Up keyup space");
 
     // G hides the scene; O then hides the text too, leaving the cleared frame.
-    EXPECT_TRUE(HoldUntil("g", [] { return Count(Grab(), kBelowOverlay, IsClear) == 800 * 400; }));
+    EXPECT_TRUE(HoldUntil("g", [] { return Count(Grab(), kBelowOverlay, IsClear) == 800 * 360; }));
     EXPECT_TRUE(HoldUntil("o", [] { return Count(Grab(), kWindow, IsClear) == 800 * 600; }));
 
     // Escape ends the run with the termination screen, status 0 and completed files.
