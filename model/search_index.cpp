@@ -2,7 +2,6 @@
 #include "model/search_index.h"
 
 #include <algorithm> // std::fill, std::sort, std::min, std::max
-#include <cmath>     // std::sqrt
 #include <cstdlib>   // std::abs
 
 #include "model/model.h"
@@ -260,22 +259,12 @@ void ResourcesNear(int x, int y, double r, std::vector<int>& out) {
     long long r2 = static_cast<long long>(reach) * reach;
     int bx0 = Clamp((x - reach) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + reach) >> g.shift, 0, g.nx - 1);
     int by0 = Clamp((y - reach) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + reach) >> g.shift, 0, g.ny - 1);
-    (void)bx0, (void)bx1;
     const Resource* res = gResources.data();
     int* hit = found.data();
     size_t n = 0;
     for (int by = by0; by <= by1; by++) {
-        // Only the part of the row of buckets that the circle crosses: its half-width at the
-        // row's nearest edge, rounded up. The edge rows also hold whatever lies beyond the
-        // field, so they are never narrowed from that side.
-        int top = by << g.shift, bottom = top + g.cell - 1;
-        long long near = 0;
-        if (by > 0 && y < top) near = top - y;
-        else if (by < g.ny - 1 && y > bottom) near = y - bottom;
-        int half = static_cast<int>(std::sqrt(static_cast<double>(r2 - near * near))) + 1;
-        int cx0 = Clamp((x - half) >> g.shift, 0, g.nx - 1), cx1 = Clamp((x + half) >> g.shift, 0, g.nx - 1);
-        const GridItem* it = g.items.data() + g.start[by * g.nx + cx0];
-        const GridItem* end = g.items.data() + g.start[by * g.nx + cx1 + 1];
+        const GridItem* it = g.items.data() + g.start[by * g.nx + bx0];
+        const GridItem* end = g.items.data() + g.start[by * g.nx + bx1 + 1];
         for (; it != end; ++it) {
             long long dx = it->x - x, dy = it->y - y;
             hit[n] = it->key;
