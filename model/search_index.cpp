@@ -309,13 +309,13 @@ int BlockingPathFromBlocks(int x1, int y1, int x2, int y2) {
     int ylo = std::min(y1, y2), yhi = std::max(y1, y2);
     int bx0 = Clamp(xlo >> g.shift, 0, g.nx - 1), bx1 = Clamp(xhi >> g.shift, 0, g.nx - 1);
     int by0 = Clamp(ylo >> g.shift, 0, g.ny - 1), by1 = Clamp(yhi >> g.shift, 0, g.ny - 1);
-    for (int by = by0; by <= by1; by++)
-        for (int bx = bx0; bx <= bx1; bx++) {
-            int b = by * g.nx + bx;
-            for (int k = g.start[b]; k < g.start[b + 1]; k++) {
-                const Block& blk = gBlocks[g.items[k].key];
-                if (LineMeetsSquare(x1, y1, x2, y2, blk.X, blk.Y)) return 1;
-            }
+    // The buckets of a row lie side by side in items: one run per row. Most runs are empty.
+    for (int by = by0; by <= by1; by++) {
+        int k = g.start[by * g.nx + bx0], end = g.start[by * g.nx + bx1 + 1];
+        for (; k < end; k++) {
+            const Block& blk = gBlocks[g.items[k].key];
+            if (LineMeetsSquare(x1, y1, x2, y2, blk.X, blk.Y)) return 1;
         }
+    }
     return 0;
 }
