@@ -13,5 +13,9 @@ extern const char* const error_xpm[];
 // When modal, the program's other windows take no input meanwhile.
 void ErrorDialog(const char* message, const char* title, bool modal);
 
+// Shows message in a modal dialog that stays above parent, placed beside the widget near (below
+// it, or above when the screen has no room below) so that the value it names stays in sight.
+void ErrorDialogBeside(const char* message, const char* title, GtkWidget* parent, GtkWidget* near);
+
 // The Ok button: sets the answer that answer points to to 1 and closes the dialog.
 void ok_click(GtkWidget* widget, void* answer);

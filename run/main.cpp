@@ -64,9 +64,6 @@ int main(int argc, char** argv) {
 
     strcpy(gEndChar, "\r");
     SetFolders(ExecutablePath());
-    SeedRandom();
-    printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", gRunSeed, gRunSeed);
-    fflush(stdout);
     if (!StartToolkit()) {
         fprintf(stderr, "Vizuraz: no display to show the settings window on (is DISPLAY set?). "
                         "vizuraz-batch runs without one.\n");
@@ -80,6 +77,10 @@ int main(int argc, char** argv) {
     OptionsScreen();
     while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
     if (gGTKAnswer != 1) return 0; // Exit: no files are created, earlier ones stay as they are
+    // The seed is the one in the window (--seed fills it), or the clock's when it was left empty.
+    SeedRandom();
+    printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", gRunSeed, gRunSeed);
+    fflush(stdout);
     // A headless run may go on for hours: SIGTERM (a logout, a shutdown) and SIGHUP end it after
     // the current step with every file completed, as Escape does.
     if (gGraphics == 0) CatchStopSignals();

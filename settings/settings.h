@@ -162,5 +162,7 @@ bool WriteSettingsFile(const std::string& path, bool withSeed, unsigned seed, st
 // *error "NAME:LINE: ..." (name is how the file is called in the message).
 bool ParseSettingsText(const std::string& text, const std::string& name, SettingsFileData* out,
                        std::string* error);
+// True when text is a seed: decimal digits only, at most 4294967295; *seed is then set.
+bool ParseSeedText(const std::string& text, unsigned* seed);
 // Reads the settings file at path; false with *error set when it cannot be read or parsed.
 bool ReadSettingsFile(const std::string& path, SettingsFileData* out, std::string* error);

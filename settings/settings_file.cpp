@@ -8,16 +8,6 @@
 
 namespace {
 
-// Parses a seed: decimal digits only, at most 4294967295.
-bool ParseSeedText(const std::string& text, unsigned* seed) {
-    if (text.empty() || strspn(text.c_str(), "0123456789") != text.size()) return false;
-    errno = 0;
-    unsigned long long v = strtoull(text.c_str(), nullptr, 10);
-    if (errno != 0 || v > 4294967295ULL) return false;
-    *seed = static_cast<unsigned>(v);
-    return true;
-}
-
 // Text without the spaces and tabs at both ends.
 std::string Trimmed(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
@@ -32,6 +22,16 @@ std::string Where(const std::string& name, int line, const std::string& what) {
 }
 
 } // namespace
+
+// Parses a seed: decimal digits only, at most 4294967295.
+bool ParseSeedText(const std::string& text, unsigned* seed) {
+    if (text.empty() || strspn(text.c_str(), "0123456789") != text.size()) return false;
+    errno = 0;
+    unsigned long long v = strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || v > 4294967295ULL) return false;
+    *seed = static_cast<unsigned>(v);
+    return true;
+}
 
 // The settings file of the current globals, with the seed when withSeed is true.
 std::string SettingsFileText(bool withSeed, unsigned seed) {

@@ -3,6 +3,7 @@
 #include "settings/settings_window.h"
 
 #include "dialogs/error_dialog.h" // ErrorDialog, gGTKAnswer
+#include "run/seed.h"            // gRunSeed, gSeedRequested
 #include "settings/settings.h"
 
 #include <cstdio>
@@ -11,6 +12,10 @@
 #include <string>
 
 namespace {
+
+// Data name of the seed entry, which validation reads after the settings rows.
+const char* const kSeedKey = "nSeed";
+const char* const kSeedMessage = "Invalid Seed parameter (leave it empty, or 0-4294967295).";
 
 // Width of numeric entries in characters: enough for "0.000025" and "4294967295".
 const int kNumberChars = 10;
@@ -138,6 +143,30 @@ void UpdateSensitivity(GtkWidget* window) {
 
 void switch_toggled(GtkToggleButton* /*button*/, gpointer window) { UpdateSensitivity(static_cast<GtkWidget*>(window)); }
 
+// The Seed section: empty takes a seed from the clock; a number repeats a run exactly.
+// NOTE: the seed is no setting of the table: settings files record it on a line of its own.
+GtkWidget* CreateSeedSection(GtkWidget* window) {
+    GtkWidget* frame = gtk_frame_new("Random Numbers");
+    gtk_frame_set_label_align(GTK_FRAME(frame), 0.05f, 0.5f);
+    GtkWidget* grid = gtk_grid_new();
+    gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
+    gtk_container_set_border_width(GTK_CONTAINER(grid), 4);
+    gtk_container_add(GTK_CONTAINER(frame), grid);
+    GtkWidget* label = CreateLabel("Seed");
+    GtkWidget* entry = CreateIntegerEntry(gSeedRequested ? std::to_string(gRunSeed).c_str() : "");
+    gtk_entry_set_placeholder_text(GTK_ENTRY(entry), "from the clock");
+    gtk_widget_set_hexpand(entry, TRUE);
+    const char* tip = "Leave empty and every run gets a new seed from the clock. Give a number from 0 to "
+                      "4294967295 to repeat a run: the same seed with the same settings gives the same files, "
+                      "so a whole class can watch one run.";
+    gtk_widget_set_tooltip_text(entry, tip);
+    gtk_widget_set_tooltip_text(label, tip);
+    g_object_set_data(G_OBJECT(window), kSeedKey, entry);
+    gtk_grid_attach(GTK_GRID(grid), label, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), entry, 1, 0, 1, 1);
+    return frame;
+}
+
 // The framed sections in their three columns, side by side; Tab visits a section's widgets top to
 // bottom, then the next section below, then the next column.
 GtkWidget* CreateSections(GtkWidget* window) {
@@ -161,6 +190,7 @@ GtkWidget* CreateSections(GtkWidget* window) {
         for (int i = 0; i < gSettingRowCount; i++)
             if (gSettingRows[i].place.section == s) AddRow(window, grid, gSettingRows[i], &radioBox);
     }
+    gtk_box_pack_start(GTK_BOX(column[2]), CreateSeedSection(window), FALSE, FALSE, 0);
     SetRadios(window);
     for (int i = 0; i < gSettingRowCount; i++)
         if (IsSwitch(gSettingRows[i].kind))
@@ -189,6 +219,36 @@ const char* EntryText(const char* key, void* window) {
 // Reads a check box or radio button through the settings table.
 int SwitchActive(const char* key, void* window) {
     return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetData(static_cast<GtkWidget*>(window), key)));
+}
+
+// Scrolls the sections so that widget is in sight.
+void ScrollIntoView(GtkWidget* window, GtkWidget* widget) {
+    GtkWidget* scrolled = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), "sections"));
+    GtkWidget* content = gtk_bin_get_child(GTK_BIN(gtk_bin_get_child(GTK_BIN(scrolled))));
+    int x = 0, y = 0;
+    if (!gtk_widget_translate_coordinates(widget, content, 0, 0, &x, &y)) return;
+    const int h = gtk_widget_get_allocated_height(widget);
+    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled));
+    const double top = gtk_adjustment_get_value(v), page = gtk_adjustment_get_page_size(v);
+    if (y < top) gtk_adjustment_set_value(v, y - 8);
+    else if (y + h > top + page) gtk_adjustment_set_value(v, y + h + 8 - page);
+    while (gtk_events_pending()) gtk_main_iteration(); // let the dialog see where it now is
+}
+
+// Reports a rejected value: the entry of key is brought into sight, the message appears beside
+// it, and afterwards the entry has the keyboard focus, ready for a new value.
+// NOTE: a greyed-out entry that fails (a block count with even placement is still checked) is
+// made editable again, or the user could not correct it.
+void ShowInvalid(GtkWidget* window, const char* message, const char* key) {
+    GtkWidget* entry = GetData(window, key);
+    if (!gtk_widget_is_sensitive(entry)) {
+        gtk_widget_set_sensitive(entry, TRUE);
+        auto* label = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), LabelName(key).c_str()));
+        if (label != nullptr) gtk_widget_set_sensitive(label, TRUE);
+    }
+    ScrollIntoView(window, entry);
+    ErrorDialogBeside(message, "Invalid Input", window, entry);
+    gtk_widget_grab_focus(entry);
 }
 
 // Closing the window from its frame: the same as the Exit button.
@@ -231,10 +291,19 @@ GtkWidget* GetData(GtkWidget* window, const char* key) {
 int actionOptions(GtkWidget* /*widget*/, GtkWidget* window) {
     SettingsSource source = {EntryText, SwitchActive, window};
     const char* message = nullptr;
-    if (ValidateSettings(source, &message) == 0) {
-        ErrorDialog(message, "Invalid Input", true);
+    const char* key = nullptr;
+    if (ValidateSettings(source, &message, &key) == 0) {
+        ShowInvalid(window, message, key);
         return 0;
     }
+    const std::string seedText = gtk_entry_get_text(GTK_ENTRY(GetData(window, kSeedKey)));
+    unsigned seed = 0;
+    if (!seedText.empty() && !ParseSeedText(seedText, &seed)) {
+        ShowInvalid(window, kSeedMessage, kSeedKey);
+        return 0;
+    }
+    gSeedRequested = seedText.empty() ? 0 : 1;
+    if (gSeedRequested) gRunSeed = seed;
     gtk_main_quit();
     return 1;
 }
@@ -256,6 +325,22 @@ gboolean key_pressed3(GtkWidget* widget, GdkEventKey* event, gpointer window) {
     if (event->keyval != GDK_KEY_Return) return FALSE;
     actionOptions(widget, static_cast<GtkWidget*>(window));
     return TRUE;
+}
+
+// Opens the window at its natural size, or smaller when the screen is: the sections then scroll.
+static void FitToScreen(GtkWidget* window) {
+    GtkRequisition natural;
+    gtk_widget_get_preferred_size(window, nullptr, &natural);
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor == nullptr) return;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    const int kFrame = 40; // a window manager's title bar and borders
+    const int w = natural.width < area.width - kFrame ? natural.width : area.width - kFrame;
+    const int h = natural.height < area.height - kFrame ? natural.height : area.height - kFrame;
+    gtk_window_set_default_size(GTK_WINDOW(window), w, h);
 }
 
 // Builds the settings window with every widget showing the current settings; not yet shown.
@@ -292,6 +377,8 @@ GtkWidget* CreateOptionsWindow() {
 
     // The file name is what a user changes for each set of runs: start there.
     gtk_widget_grab_focus(GetData(window, "sFilename"));
+    gtk_widget_show_all(outer); // hidden widgets take no room: show them before measuring
+    FitToScreen(window);
     return window;
 }
 

@@ -6,6 +6,7 @@
 #include "model/model.h"
 #include "settings/settings.h"
 #include "settings/settings_window.h"
+#include "run/seed.h"
 
 #include <gtk/gtk.h>
 
@@ -241,6 +242,7 @@ TEST_F(SettingsWindowTest, InvalidValueShowsDialogAndWindowStays) {
         {"sFilename", "", true, true, "No filename given!"},
         {"nBlocksNumber", "280", false, true,
          "Bad number of blocks given. Limit entry to between 1 and (0.00007 * length * width)]."},
+        {"nSeed", "4294967296", true, false, "Invalid Seed parameter (leave it empty, or 0-4294967295)."},
     };
     for (const auto& c : cases) {
         ReadData();
@@ -300,6 +302,7 @@ TEST_F(SettingsWindowTest, ReturnWithValidValuesRuns) {
         SetText(window, "nWidth", "1000");
         SetText(window, "nBlocksNumber", "210");
         SetText(window, "nCrossoverEvents", "4");
+        SetText(window, "nSeed", "4294967295");
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window, "bGraphics")), FALSE);
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window, "bBlocksRandom")), TRUE);
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window, "bMateGreen")), TRUE);
@@ -318,6 +321,27 @@ TEST_F(SettingsWindowTest, ReturnWithValidValuesRuns) {
     EXPECT_EQ(gGraphics, 0);
     EXPECT_EQ(gRandomBlocks, 1);
     EXPECT_EQ(gMateColor2, 1);
+    EXPECT_EQ(gSeedRequested, 1);
+    EXPECT_EQ(gRunSeed, 4294967295u);
+}
+
+// An empty seed leaves the seed to the clock; a seed given on the command line shows in the entry.
+TEST_F(SettingsWindowTest, SeedEntry) {
+    gSeedRequested = 1;
+    gRunSeed = 12;
+    GtkWidget* window = CreateOptionsWindow();
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(GetData(window, "nSeed"))), "12");
+    gtk_widget_destroy(window);
+    gSeedRequested = 0;
+    Later(50, [] {
+        GtkWidget* window = FindWindow("Vizuraz! Settings");
+        ASSERT_NE(window, nullptr);
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(GetData(window, "nSeed"))), "");
+        SendEvent(window, GDK_KEY_PRESS, GDK_KEY_Return);
+    });
+    OptionsScreen();
+    EXPECT_EQ(gGTKAnswer, 1);
+    EXPECT_EQ(gSeedRequested, 0);
 }
 
 // Exit and closing the window end it with answer 2 and store nothing.

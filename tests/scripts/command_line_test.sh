@@ -31,12 +31,13 @@ for p in "${programs[@]}"; do
   check "$p writes no file" [ -z "$(ls -A "$W")" ]
 done
 
-# The desktop program's --seed: checked like vizuraz-batch's, and the seed it runs with. Without a
-# display it stops after announcing the seed.
+# The desktop program's --seed: checked like vizuraz-batch's before anything else. A good one goes
+# into the settings window's Seed entry (startup_test runs with it); without a display the program
+# stops with its reason.
 if [ -x "$BUILD/vizuraz" ]; then
   (cd "$W" && env -u DISPLAY "$BUILD/vizuraz" --seed 4242 >"$T/out" 2>"$T/err"); rc=$?
   check "vizuraz --seed without a display: status 1 (got $rc)" [ $rc -eq 1 ]
-  check "vizuraz --seed 4242 runs with seed 4242 (said: $(cat "$T/out"))" grep -q "^Seed: 4242 " "$T/out"
+  check "vizuraz --seed 4242 without a display says why (said: $(cat "$T/err"))" grep -q "no display" "$T/err"
   for bad in 12x -1 4294967296 ""; do
     (cd "$W" && env -u DISPLAY "$BUILD/vizuraz" --seed "$bad" >"$T/out" 2>"$T/err"); rc=$?
     check "vizuraz --seed '$bad': status 2 (got $rc)" [ $rc -eq 2 ]
