@@ -68,10 +68,15 @@ void TileWorld() {
 void NewBlock(int kind, int x, int y) {
     int style = 1;
     if (kind == kCellBlock) style = 4 + static_cast<int>(rand() * 4.656612873077393e-10 * 4);
-    for (int j = y; j <= y + 100; j++)
-        for (int i = x; i <= x + 100; i++) WorldCell(i, j) = kind;
-    MarkOpenSquare(kind, x, y);
-    gBlocks.push_back(Block{x, y, style, kind});
+    RestoreBlock(Block{x, y, style, kind});
+}
+
+// Lays the square of a recorded tile or obstacle and records it, drawing nothing.
+void RestoreBlock(const Block& b) {
+    for (int j = b.Y; j <= b.Y + 100; j++)
+        for (int i = b.X; i <= b.X + 100; i++) WorldCell(i, j) = b.Kind;
+    MarkOpenSquare(b.Kind, b.X, b.Y);
+    gBlocks.push_back(b);
     gBlocksVersion++;
 }
 

@@ -286,6 +286,8 @@ void CountAlleles(const Vibbet& v, int sign);
 void ClearWorld();
 void TileWorld();
 void NewBlock(int kind, int x, int y);
+// Lays a recorded tile or obstacle as it was (a snapshot's field); draws nothing.
+void RestoreBlock(const Block& b);
 void SetBlocks();
 void KillBlockList();
 void SetResources();

@@ -111,6 +111,11 @@ void WriteFirstPopulation();
 void WriteData();
 // Writes the population data file and the CV file from the store (whichever are wanted).
 void ParseData();
+// Copies the rows recorded so far: replicate r's slots 0..reached[r-1] in rows[r-1], and the
+// first slot the files show.
+void CopyPopulationStore(std::vector<double> rows[8], int reached[8], int* start);
+// Puts back rows copied by CopyPopulationStore (a resumed run's files show them again).
+void RestorePopulationStore(const std::vector<double> rows[8], const int reached[8], int start);
 // Rewrites the population files with the rows recorded so far when the last save is two seconds
 // old (longer for files so large that their saves would cost more than about 2 % of the run),
 // each by way of a synced temporary file, so that the files on disk are always whole.
@@ -120,10 +125,25 @@ void SavePopulationFilesIfDue();
 // Individual data files (individual_data.cpp)
 // ---------------------------------------------------------------------------
 
+// One individual-data row as it was written: replicate, clock and the state slots.
+struct RecordedRow {
+    int Rep;                    // replicate 1..8
+    double Clock;               // clock time the row was written
+    double State[kStateSlots];  // the individual's slots, PosX and PosY filled
+};
+
+// Every row written this run, kept only while gKeepRecordedRows is set, so that a snapshot can
+// carry them; per run.
+extern std::vector<RecordedRow> gRecordedRows;
+extern bool gKeepRecordedRows; // set by the programs that may write snapshots; per program
+
 // Writes v's individual-data row (cause of death already set) to its replicate's file.
 void OutputVibbetData(const Vibbet& v);
 // Writes v's row when the individual files are on and v reached the fitness cutoff; SetFiles
 // makes it the model's departure hook.
 void RecordIndividual(const Vibbet& v);
+// Writes the rows of gRecordedRows to their replicates' files again, in order: a resumed run's
+// files begin with the rows its snapshot carried.
+void RewriteRecordedRows();
 // The word written for a cause of death ("End_of_Sim", ... "Unknown").
 const char* CauseOfDeathWord(double cause);

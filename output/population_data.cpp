@@ -4,7 +4,7 @@
 
 #include <time.h> // clock_gettime
 
-#include <algorithm> // std::max
+#include <algorithm> // std::max, std::copy
 #include <cmath>     // std::trunc, std::sqrt, NAN
 
 std::vector<double> gItem[8];
@@ -177,6 +177,30 @@ static void WritePopulationFiles(bool regularOnly) {
 
 // Writes the population data file and the CV file from the store (whichever are wanted).
 void ParseData() { WritePopulationFiles(false); }
+
+// Copies the rows recorded so far and the first slot the files show.
+void CopyPopulationStore(std::vector<double> rows[8], int reached[8], int* start) {
+    for (int r = 0; r < 8; r++) {
+        reached[r] = gSlotReached[r];
+        size_t n = static_cast<size_t>(gSlotReached[r] + 1) * kPopulationColumns;
+        if (n > gItem[r].size()) n = gItem[r].size();
+        rows[r].assign(gItem[r].begin(), gItem[r].begin() + n);
+    }
+    *start = gCStart;
+}
+
+// Puts back rows copied by CopyPopulationStore over a cleared store.
+void RestorePopulationStore(const std::vector<double> rows[8], const int reached[8], int start) {
+    ClearPopulationStore();
+    for (int r = 0; r < 8; r++) {
+        if (reached[r] < 0) continue;
+        GrowStore(reached[r]);
+        std::copy(rows[r].begin(), rows[r].end(), gItem[r].begin());
+        gSlotReached[r] = reached[r];
+        if (reached[r] > sLastSlotWritten) sLastSlotWritten = reached[r];
+    }
+    gCStart = start;
+}
 
 // Rewrites the population files with the rows recorded so far when the last save is two seconds
 // old, or longer for files that take long to write. Files that are not regular files (a device,
