@@ -78,6 +78,13 @@ void ReportOutputFailure(const std::string& name, const char* action, int err) {
     sFailureMessages.push_back(message);
 }
 
+// Reports that the file name could not be written, with a message of its own, once per file.
+void ReportOutputMessage(const std::string& name, const std::string& message) {
+    if (!sReported.insert(name).second) return;
+    fprintf(stderr, "Vizuraz: %s\n", message.c_str());
+    sFailureMessages.push_back(message);
+}
+
 // True when some output file of this run failed: its data on disk is incomplete.
 bool OutputFilesIncomplete() { return !sFailureMessages.empty(); }
 

@@ -25,6 +25,8 @@ struct OutputFile {
 
 // Reports that action ("create", "write" ...) failed on the file name, once per file per run.
 void ReportOutputFailure(const std::string& name, const char* action, int err);
+// Reports that the file name could not be written, with a message of its own, once per file.
+void ReportOutputMessage(const std::string& name, const std::string& message);
 // True when some output file of this run failed: its data on disk is incomplete.
 bool OutputFilesIncomplete();
 // The reports of this run's failed files, one line each ("cannot write "...": reason").

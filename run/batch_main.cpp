@@ -8,16 +8,19 @@
 #include "run/run.h"
 #include "run/seed.h"
 #include "settings/settings.h"
+#include "snapshot/snapshot.h"
 
 #include <unistd.h> // isatty
 
 #include <cerrno>
+#include <cmath>   // std::trunc, std::fmod
 #include <csignal>  // SIGINT
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>    // clock_gettime
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include <sys/stat.h> // mkdir
@@ -36,6 +39,9 @@ const char* const kFooter =
     "Exit status: 0 done; 1 finished, but files are incomplete (a write failed, as said on stderr);\n"
     "2 bad arguments or settings, an output folder that cannot take files, or charts not drawn;\n"
     "130, 143, 129 stopped by Ctrl-C, SIGTERM or SIGHUP after the current step (files are completed).";
+
+// Keys the user gave, on the command line or in a settings file.
+std::set<std::string> sGiven;
 
 // Progress shown on a terminal: the last time it was drawn.
 struct Progress {
@@ -98,6 +104,7 @@ Refusal ApplySetting(const std::string& key, const std::string& value, const std
         return {file + "Invalid number for " + key + ": \"" + value + "\"", false};
     std::string why = EnterSetting(s, key, value);
     if (!why.empty()) return {why + ": " + where, true};
+    sGiven.insert(key);
     return {"", false};
 }
 
@@ -128,6 +135,45 @@ std::string ApplySettingsFile(const std::string& path, SettingsForm& s) {
     return "";
 }
 
+// The value key has in s, as a settings file would give it.
+std::string ValueOf(const std::string& key, SettingsForm& s) {
+    int kind = SettingKindOf(key.c_str());
+    if (kind == kCheckBox || kind == kRadioEven) return s.active[key] ? "1" : "0";
+    return s.text[key];
+}
+
+// A run started from a snapshot takes the field, blocks, founders and resources from it: their
+// settings become the snapshot's, with a warning for each the user gave otherwise.
+void TakeFixedSettings(const Snapshot& snap, const std::string& file, bool quiet, SettingsForm& s) {
+    for (int i = 0; i < kSnapshotFixedKeyCount; i++) {
+        std::string key = kSnapshotFixedKeys[i];
+        std::string fixed = SnapshotSetting(snap, key);
+        std::string mine = ValueOf(key, s);
+        bool differs = mine != fixed && read_d(mine.c_str()) != read_d(fixed.c_str());
+        if (!quiet && sGiven.count(key) != 0 && differs)
+            fprintf(stderr, "vizuraz-batch: warning: %s=%s is ignored: the snapshot \"%s\" fixes it at %s\n",
+                    key.c_str(), mine.c_str(), file.c_str(), fixed.c_str());
+        ApplySetting(key, fixed, key + "=" + fixed, "", s);
+    }
+}
+
+// Parses --snapshot-at: "end", or an output time of the run (a whole multiple of the output step
+// from 0 to the stop time); the reason when it is neither, else "".
+std::string SetSnapshotTime(const std::string& text) {
+    if (text == "end") {
+        gSnapshotAtEnd = true;
+        return "";
+    }
+    char* end = nullptr;
+    double t = strtod(text.c_str(), &end);
+    bool number = !text.empty() && end != nullptr && *end == '\0';
+    if (!number || t < 0 || t > gStopTime || t != std::trunc(t) || std::fmod(t, gOutputStep) != 0)
+        return "--snapshot-at " + text + ": not an output time of this run (a multiple of nOutputStep=" +
+               std::to_string(gOutputStep) + " from 0 to fSimEnd=" + StoredText("fSimEnd") + ") or end";
+    gSnapshotTime = t;
+    return "";
+}
+
 } // namespace
 
 // Runs one headless simulation from the command line; 0 done, 1 files incomplete, 2 bad input,
@@ -153,6 +199,23 @@ int main(int argc, char** argv) {
                        "settings and seed of an earlier run, from its \"STEM Settings.txt\";\n"
                        "KEY=VALUE and --seed win over the file")
             ->type_name("FILE");
+    std::string snapshotAt, continueFile, startFile;
+    CLI::Option* snapshotAtOption =
+        app.add_option("--snapshot-at", snapshotAt,
+                       "write \"STEM Snapshot Rep N T.sqlite\" of each replicate at output time T,\n"
+                       "or at its stop time with end")
+            ->type_name("T|end");
+    CLI::Option* continueOption =
+        app.add_option("--continue", continueFile,
+                       "resume the run a snapshot was taken of, with its settings, seed and\n"
+                       "random generator; only fSimEnd=T may be given")
+            ->type_name("FILE");
+    CLI::Option* startOption =
+        app.add_option("--start-from", startFile,
+                       "begin every replicate with the snapshot's field, genome layout and\n"
+                       "population at clock 0; the settings (and --seed) rule the rest")
+            ->type_name("FILE");
+    continueOption->excludes(startOption)->excludes(settingsOption)->excludes(seedOption);
     app.add_flag("--quiet", quiet, "print nothing but errors (no seed, no progress)");
     app.add_flag("--plot", plot, "also draw the run's charts beside its files (needs bTrialPopData=1)");
     app.add_option("KEY=VALUE", assignments, "settings, see below")->type_name("");
@@ -166,6 +229,30 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The snapshot is read and checked before anything is written.
+    Snapshot snapshot;
+    const std::string snapshotFile = continueOption->count() > 0 ? continueFile : startFile;
+    if (!snapshotFile.empty()) {
+        std::string error;
+        if (!ReadSnapshotFile(snapshotFile, &snapshot, &error)) {
+            fprintf(stderr, "vizuraz-batch: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (continueOption->count() > 0) {
+        for (const auto& kv : snapshot.Settings) {
+            Refusal r = ApplySetting(kv.first, kv.second, kv.first + "=" + kv.second, "", settings);
+            if (!r.why.empty()) {
+                fprintf(stderr, "vizuraz-batch: snapshot \"%s\": settings: %s\n", continueFile.c_str(), r.why.c_str());
+                return 2;
+            }
+        }
+        for (const std::string& a : assignments)
+            if (a.rfind("fSimEnd=", 0) != 0)
+                return UsageError(app, "--continue keeps the snapshot's settings; only fSimEnd=T may be given, not " + a);
+        gRunSeed = snapshot.Seed;
+        gSeedRequested = 1;
+    }
     for (const std::string& a : assignments) {
         Refusal r = ApplyArgument(a, settings);
         if (r.why.empty()) continue;
@@ -174,11 +261,35 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (startOption->count() > 0) TakeFixedSettings(snapshot, startFile, quiet, settings);
+
     const char* message = nullptr;
     SettingsSource source = FormSource(settings);
     if (!ValidateSettings(source, &message)) {
-        fprintf(stderr, "vizuraz-batch: %s\n", message);
+        if (!snapshotFile.empty())
+            fprintf(stderr, "vizuraz-batch: with the snapshot \"%s\": %s\n", snapshotFile.c_str(), message);
+        else
+            fprintf(stderr, "vizuraz-batch: %s\n", message);
         return 2;
+    }
+    if (!snapshotFile.empty()) {
+        // The positions lie on the snapshot's field, whatever its settings said.
+        gFieldX = snapshot.FieldX;
+        gFieldY = snapshot.FieldY;
+    }
+    if (continueOption->count() > 0) {
+        if (gStopTime < snapshot.Clock) {
+            fprintf(stderr, "vizuraz-batch: snapshot \"%s\" was taken at clock %g, after fSimEnd=%s\n",
+                    continueFile.c_str(), snapshot.Clock, StoredText("fSimEnd").c_str());
+            return 2;
+        }
+        gResumeSnapshot = &snapshot;
+    }
+    if (startOption->count() > 0) gStartSnapshot = &snapshot;
+    if (snapshotAtOption->count() > 0) {
+        std::string why = SetSnapshotTime(snapshotAt);
+        if (!why.empty()) return UsageError(app, why);
+        gKeepRecordedRows = true; // a snapshot carries the rows written before it
     }
     gGraphics = 0; // accepted and ignored: this run has no view
     if (plot && gFileOut[kPopulationFile] == 0) {

@@ -4,13 +4,21 @@
 
 #include "model/model.h"
 #include "output/output.h"
+#include "run/seed.h"           // gRunSeed, kept in snapshots
+#include "snapshot/snapshot.h"
 
 #include <csignal> // sig_atomic_t
 #include <cmath>   // std::trunc
+#include <cstdio>  // snprintf
 #include <cstdlib> // rand
 
 // Hooks of the headless run in progress; null in a viewed run.
 static const HeadlessHooks* sHeadlessHooks = nullptr;
+
+const Snapshot* gStartSnapshot = nullptr;
+const Snapshot* gResumeSnapshot = nullptr;
+double gSnapshotTime = -1;
+bool gSnapshotAtEnd = false;
 
 // A stop was asked for and has not yet taken effect; per program.
 // NOTE: signal handlers ask too, so this is all a request may touch.
@@ -57,14 +65,38 @@ static bool PopulationFileOn() { return gFileOut[kPopulationFile] != 0 || gFileO
 // NOTE: the order matters: blocks overwrite ground tiles, and resources and founders go
 // only on open ground.
 void StartReplicate() {
+    if (gResumeSnapshot != nullptr) {
+        ResumeFromSnapshot(*gResumeSnapshot);
+        gResumeSnapshot = nullptr;
+        return;
+    }
     gExitFlag = kReplicateRunning;
-    ResetReplicate();
-    SetGenes();
-    TileWorld();
-    if (gBlocksSwitch != 0) SetBlocks();
-    SetResources();
-    SetVizuraz(gSetVizuraz);
+    if (gStartSnapshot != nullptr) {
+        StartReplicateFromSnapshot(*gStartSnapshot);
+    } else {
+        ResetReplicate();
+        SetGenes();
+        TileWorld();
+        if (gBlocksSwitch != 0) SetBlocks();
+        SetResources();
+        SetVizuraz(gSetVizuraz);
+    }
     if (PopulationFileOn()) WriteFirstPopulation();
+    if (gSnapshotTime == 0) WriteReplicateSnapshot(nullptr);
+}
+
+// Writes "STEM Snapshot Rep N T.sqlite" of the current moment.
+bool WriteReplicateSnapshot(std::string* path) {
+    char suffix[80];
+    snprintf(suffix, sizeof suffix, " Snapshot Rep %d %g.sqlite", gReplicateCounter, gMasterClock);
+    std::string name = OutputFileName(suffix);
+    if (path != nullptr) *path = name;
+    Snapshot s;
+    CaptureSnapshot(gRunSeed, s);
+    std::string error;
+    if (WriteSnapshotFile(name, s, &error)) return true;
+    ReportOutputMessage(name, error);
+    return false;
 }
 
 // Advances the clock one step and runs migration, bottleneck, behaviour and resupply.
@@ -112,8 +144,12 @@ void CheckOutputTime(bool headless) {
         FinalStats();
         if (PopulationFileOn()) WriteData();
         SaveRecordedData();
+        if (gMasterClock == gSnapshotTime) WriteReplicateSnapshot(nullptr);
     }
-    if (gMasterClock == gStopTime) EndReplicate(headless);
+    if (gMasterClock == gStopTime) {
+        if (gSnapshotAtEnd) WriteReplicateSnapshot(nullptr);
+        EndReplicate(headless);
+    }
 }
 
 // Runs every replicate back to back with no view; returns when the run is over.
@@ -121,13 +157,16 @@ void NoGraphics(const HeadlessHooks& hooks) {
     BeginRun();
     sHeadlessHooks = &hooks;
     do {
+        bool resuming = gResumeSnapshot != nullptr;
         StartReplicate();
-        do {
+        // A replicate resumed at its stop time has no step left: it ends at once.
+        if (resuming && gMasterClock >= gStopTime) EndReplicate(true);
+        while (gExitFlag == kReplicateRunning) {
             StepSimulation();
             CheckOutputTime(true);
             if (hooks.stopTest != nullptr) hooks.stopTest(hooks.ctx);
             TakeStopRequest();
-        } while (gExitFlag == kReplicateRunning);
+        }
     } while (gExitFlag != kRunOver);
     sHeadlessHooks = nullptr;
 }

@@ -1,6 +1,8 @@
 // run.h: the run driver shared by the viewed and the headless run, and the run's state.
 #pragma once
 
+#include <string>
+
 // ---------------------------------------------------------------------------
 // The run's state (driver.cpp)
 // ---------------------------------------------------------------------------
@@ -36,8 +38,20 @@ struct HeadlessHooks {
     void* ctx;                    // handed back to both hooks
 };
 
-// Builds a fresh replicate: field, genome layout, blocks, resources, founders, clock-0 row.
+struct Snapshot;
+
+// Snapshots in the run; set by the programs before the run; per program.
+extern const Snapshot* gStartSnapshot;  // every replicate begins with its population; null: founders
+extern const Snapshot* gResumeSnapshot; // the next replicate set-up resumes it whole, then null
+extern double gSnapshotTime;            // output time each replicate writes a snapshot at; < 0: none
+extern bool gSnapshotAtEnd;             // each replicate writes a snapshot at its stop time
+
+// Builds a fresh replicate: field, genome layout, blocks, resources, founders (or a snapshot's
+// field and population), clock-0 row; or resumes gResumeSnapshot.
 void StartReplicate();
+// Writes "STEM Snapshot Rep N T.sqlite" of the current moment; its path in *path when path is not
+// null. False (reported, the run's files count as incomplete) when it cannot be written.
+bool WriteReplicateSnapshot(std::string* path);
 // Advances the clock one step and runs migration, bottleneck, behaviour and resupply.
 void StepSimulation();
 // At output times: statistics and the data row; at the stop time the end of the replicate.

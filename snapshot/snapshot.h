@@ -69,6 +69,13 @@ bool CheckSnapshot(const Snapshot& s, std::string* error);
 // The value a snapshot's settings give key, or "" when they do not name it.
 std::string SnapshotSetting(const Snapshot& s, const std::string& key);
 
+// Settings keys a run started from a snapshot takes from it, whatever its own settings say: the
+// field size, the blocks, the founders and the resources (its field and population are used).
+extern const char* const kSnapshotFixedKeys[];
+extern const int kSnapshotFixedKeyCount;
+// True when key is one of kSnapshotFixedKeys.
+bool IsSnapshotFixedKey(const std::string& key);
+
 // Column names of the state slots in the vizuraz and individual_rows tables, in slot order.
 extern const char* const kSnapshotStateColumns[kStateSlots];
 // The application id in the file's header that marks a Vizuraz snapshot.

@@ -2,7 +2,7 @@
 // values the model could not run with, is refused with the fault named.
 #include "snapshot/snapshot.h"
 
-#include "settings/settings.h" // SettingKindOf, gSettingKeys
+#include "settings/settings.h" // SettingKindOf, gSettingRows
 
 #include <sqlite3.h>
 #include <sys/stat.h> // stat
@@ -389,8 +389,8 @@ bool CheckRun(Reader& r, const Snapshot& s) {
         if (SettingKindOf(kv.first.c_str()) < 0) return r.Fail("settings: unknown key " + kv.first);
         if (!seen.insert(kv.first).second) return r.Fail("settings: " + kv.first + " given twice");
     }
-    for (int i = 0; i < gSettingKeyCount; i++)
-        if (seen.count(gSettingKeys[i].key) == 0) return r.Fail(std::string("settings: no ") + gSettingKeys[i].key);
+    for (int i = 0; i < gSettingRowCount; i++)
+        if (seen.count(gSettingRows[i].key) == 0) return r.Fail(std::string("settings: no ") + gSettingRows[i].key);
     return true;
 }
 

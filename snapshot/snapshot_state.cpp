@@ -13,13 +13,12 @@ bool PopulationFileOn() { return gFileOut[0] != 0 || gFileOut[1] != 0; }
 
 // Clears the field and lays s's genome layout, blocks, resources and population.
 void PlaceSnapshotWorld(const Snapshot& s) {
-    ClearWorld();
+    ResetReplicate();
     for (int g = 0; g < 101; g++) {
         gChromosomeNumber[g] = s.GeneChromosome[g];
         gChromosomePosition[g] = s.GenePosition[g];
     }
     for (int k = 0; k < 27; k++) gCentromere[k] = s.Centromere[k];
-    KillBlockList();
     for (const Block& b : s.Blocks) RestoreBlock(b);
     gResources = s.Resources;
     gVizuraz = s.Vizuraz;
@@ -106,6 +105,19 @@ void StartReplicateFromSnapshot(const Snapshot& s) {
         if (v.State[FertTime] != 0.0) v.State[FertTime] -= s.Clock;
         if (v.State[EggHatchTime] != 0.0) v.State[EggHatchTime] -= s.Clock;
     }
+}
+
+const char* const kSnapshotFixedKeys[] = {
+    "nVizuraz",  "bBlocksSwitch", "bBlocksEven", "bBlocksRandom", "nBlocksNumber", "nLength",
+    "nWidth",    "nLNGSmall",     "nLNGMedium",  "nLNGLarge",     "nSHTSmall",     "nSHTMedium",
+    "nSHTLarge", "nSTRSmall",     "nSTRMedium",  "nSTRLarge"};
+const int kSnapshotFixedKeyCount = sizeof kSnapshotFixedKeys / sizeof kSnapshotFixedKeys[0];
+
+// True when key is one of kSnapshotFixedKeys.
+bool IsSnapshotFixedKey(const std::string& key) {
+    for (const char* k : kSnapshotFixedKeys)
+        if (key == k) return true;
+    return false;
 }
 
 // The value a snapshot's settings give key, or "".

@@ -97,7 +97,7 @@ void ExpectSameSnapshot(const Snapshot& a, const Snapshot& b) {
 
 // Ends the run when the second replicate reaches clock 30.
 void StopInSecondReplicate(void*) {
-    if (gReplicateCounter == 2 && gMasterClockInt == 3000) gExitFlag = 2;
+    if (gReplicateCounter == 2 && gMasterClockInt == 3000) RequestStop();
 }
 
 // Two replicates with random blocks, red mate choice and migration, stopped in the middle of the

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# snapshot_continue_test.sh: a run continued from a snapshot (vizuraz-batch --continue) writes the
+# files of the uninterrupted run byte for byte, over settings with mate choice, migration and
+# bottlenecks before and after the snapshot, several replicates, and snapshots at an output time
+# or at the stop time; a run started from a snapshot (--start-from) takes its field and
+# population, warns about fixed settings it ignores, and goes on from there.
+# Usage: bash tests/scripts/snapshot_continue_test.sh BUILD_DIR (from the project root).
+set -u
+BUILD=${1:?build directory}
+BATCH=$(cd "$BUILD" && pwd)/vizuraz-batch
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+fail=0
+check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
+  local what=$1; shift
+  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
+}
+undated() { grep -av "Date and Time: " "$1"; }
+same_files() { # same_files DIR1 DIR2: the same data files (snapshots aside), date lines aside
+  local a b
+  a=$(ls "$1" | grep -v '\.sqlite$'); b=$(ls "$2" | grep -v '\.sqlite$')
+  [ "$a" = "$b" ] || { echo "  files: $(echo $a) vs $(echo $b)"; return 1; }
+  local f
+  while IFS= read -r f; do
+    cmp -s <(undated "$1/$f") <(undated "$2/$f") || { echo "  differs: $f"; return 1; }
+  done <<<"$a"
+}
+run() { "$BATCH" --quiet "$@" 2>"$T/err"; rc=$?; } # status in rc, messages in $T/err
+
+# continue_case NAME SEED SNAPSHOT-OPTION STOP-OF-SNAPSHOT-RUN FULL-STOP SETTINGS...
+# The uninterrupted run to FULL-STOP, the snapshotting run, and a continuation from every
+# replicate's snapshot must write the same files.
+continue_case() {
+  local name=$1 seed=$2 at=$3 stop=$4 full=$5; shift 5
+  run --seed "$seed" --out "$T/$name/full" sFilename=Run fSimEnd="$full" "$@"
+  check "$name: the uninterrupted run exits 0 ($(cat "$T/err"))" [ $rc -eq 0 ]
+  run --seed "$seed" --out "$T/$name/snap" sFilename=Run fSimEnd="$stop" --snapshot-at "$at" "$@"
+  check "$name: the snapshotting run exits 0 ($(cat "$T/err"))" [ $rc -eq 0 ]
+  local n=0 s
+  for s in "$T/$name/snap"/*.sqlite; do
+    [ -e "$s" ] || break
+    n=$((n + 1))
+    rm -rf "$T/$name/cont"
+    run --continue "$s" --out "$T/$name/cont" fSimEnd="$full"
+    check "$name: continuing ${s##*/} exits 0 ($(cat "$T/err"))" [ $rc -eq 0 ]
+    check "$name: continued from ${s##*/} = uninterrupted" same_files "$T/$name/full" "$T/$name/cont"
+  done
+  check "$name: the snapshotting run wrote snapshots" [ $n -gt 0 ]
+}
+
+# Snapshot at an output time inside the run: migration after it, bottleneck before it, red mate
+# choice, two replicates (the second resumes with the first one's files complete).
+continue_case inside 5 20 40 40 nVizuraz=40 nLength=1000 nWidth=1000 nReplicates=2 bMateRed=1 \
+  bMigration=1 fMigrantTime=30 nMigrantNumber=10 bBottleneck=1 fBottleneckTime=15 fBottleneckPercent=40
+# Snapshot at the stop time, continued past it: migration before, a bottleneck after, green mate
+# choice, random blocks, a row at every clock unit and a fitness cutoff on the individual rows.
+continue_case past-end 9 end 20 40 nVizuraz=50 nLength=1000 nWidth=2000 bBlocksRandom=1 nBlocksNumber=8 \
+  bMateGreen=1 bMigration=1 fMigrantTime=10 nMigrantNumber=20 bBottleneck=1 fBottleneckTime=30 \
+  fBottleneckPercent=60 nOutputStep=1 nFitnessCutoff=1
+# Snapshots at the stop time continued to the same stop: each replicate ends at once and the
+# later ones run as they did; blue mate choice, a stop time between output times.
+continue_case at-end 21 end 30 30 nVizuraz=30 nLength=1000 nWidth=1000 nReplicates=3 bMateBlue=1 \
+  nOutputStep=20 bBlocksSwitch=0
+# Start values on the larger default field with a snapshot after the first output time.
+continue_case defaults 3 10 30 30 nVizuraz=60
+
+# --continue keeps the snapshot's settings and cannot go back in time.
+S="$T/inside/snap/Run Snapshot Rep 1 20.sqlite"
+run --continue "$S" --out "$T/x1" nVizuraz=50
+check "--continue with another setting -> status 2" [ $rc -eq 2 ]
+check "  says only fSimEnd may be given" grep -q "only fSimEnd" "$T/err"
+S10="$T/defaults/snap/Run Snapshot Rep 1 10.sqlite"
+run --continue "$S10" --out "$T/x2" fSimEnd=1
+check "--continue to a stop before the snapshot -> status 2" [ $rc -eq 2 ]
+check "  says why ($(cat "$T/err"))" grep -q "taken at clock 10, after fSimEnd=1" "$T/err"
+check "  nothing written" [ ! -e "$T/x1" ] && [ ! -e "$T/x2" ]
+run --continue "$S" --seed 3 --out "$T/x3"
+check "--continue with --seed -> status 2" [ $rc -eq 2 ]
+run --seed 1 --out "$T/x4" sFilename=X fSimEnd=20 --snapshot-at 15
+check "--snapshot-at between output times -> status 2" [ $rc -eq 2 ]
+check "  says it is not an output time" grep -q "not an output time" "$T/err"
+
+# --start-from: the snapshot's field and population, the new run's seed and other settings.
+rm -rf "$T/start"
+"$BATCH" --seed 77 --start-from "$S" --out "$T/start" sFilename=New nLength=3000 nVizuraz=40 fSimEnd=20 \
+  nReplicates=2 fMutationRate=1 2>"$T/err"; rc=$?
+check "--start-from exits 0 ($(cat "$T/err"))" [ $rc -eq 0 ]
+check "  warns that nLength is ignored" grep -q 'warning: nLength=3000 is ignored: the snapshot ".*Run Snapshot Rep 1 20.sqlite" fixes it at 1000' "$T/err"
+check "  no warning for a fixed setting given as the snapshot has it" bash -c "! grep -q 'nVizuraz' '$T/err'"
+check "  the settings file shows the snapshot's field" grep -qx 'nLength=1000' "$T/start/New Settings.txt"
+check "  and the run's own settings" grep -qx 'fMutationRate=1' "$T/start/New Settings.txt"
+next=$(sqlite3 "$S" "SELECT value FROM run WHERE key='next_code'")
+alive=$(sqlite3 "$S" "SELECT count(*) FROM vizuraz")
+# Individuals of the snapshot die in the new run with their own Code#s; new ones continue after them.
+first_new=$(awk -F'\t' -v RS='\r' 'NR > 1 && $38 > '"$next"' { print $38; exit }' "$T/start/New Individuals Rep 1.txt")
+check "  new Code#s continue after the snapshot's ($first_new > $next)" [ -n "$first_new" ]
+old=$(awk -F'\t' -v RS='\r' 'NR > 1 && $38 <= '"$next"' { n++ } END { print n + 0 }' "$T/start/New Individuals Rep 1.txt")
+check "  the snapshot's individuals live on in it ($old of $alive have rows)" [ "$old" -gt 0 ]
+check "  replicates differ (the generator goes on)" bash -c "! cmp -s <(cut -f2- '$T/start/New Individuals Rep 1.txt') <(cut -f2- '$T/start/New Individuals Rep 2.txt')"
+run --start-from "$S" --continue "$S" --out "$T/x5"
+check "--start-from with --continue -> status 2" [ $rc -eq 2 ]
+
+[ $fail -eq 0 ] && echo "snapshot_continue_test: all checks passed"
+exit $fail
