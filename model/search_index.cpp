@@ -157,24 +157,40 @@ int IndexOfCode(int code, int hint) {
     return -1;
 }
 
-// True when the resource grid files every resource, each at its current place.
+// Where each resource stood when the resource grid was built, and whether it was filed (eaten
+// ones are left out); indexed like gResources.
+struct FiledResource {
+    int x, y;
+    int filed; // 1 in the grid, 0 left out
+};
+std::vector<FiledResource> gFiled;
+
+// True when the resource grid still serves: every uneaten resource is filed, at its current
+// place, and no more than half of the filed ones have been eaten since (ResourcesNear passes
+// over those, but a fresh grid without them is cheaper than walking past them all pass long).
 bool ResourceGridIsCurrent() {
-    const BucketGrid& g = gResourceGrid;
-    if (g.start.empty() || g.items.size() != gResources.size()) return false;
+    if (gResourceGrid.start.empty() || gFiled.size() != gResources.size()) return false;
     const Resource* res = gResources.data();
-    bool same = true;
-    for (const GridItem& it : g.items) same &= res[it.key].X == it.x && res[it.key].Y == it.y;
-    return same;
+    const FiledResource* f = gFiled.data();
+    int stale = 0, filed = 0, eaten = 0;
+    for (size_t i = 0; i < gFiled.size(); i++) {
+        int uneaten = res[i].Eaten == 0;
+        stale |= (uneaten & !f[i].filed) | (f[i].filed & ((res[i].X != f[i].x) | (res[i].Y != f[i].y)));
+        filed += f[i].filed;
+        eaten += f[i].filed & !uneaten;
+    }
+    return stale == 0 && 2 * eaten <= filed;
 }
 
-// Files every resource, eaten or not, in the resource grid; ResourcesNear passes over the eaten
-// ones. Resources move only when they are put back, about once per clock unit, so the grid is
-// rebuilt only when one has moved or the list has changed.
+// Files the uneaten resources in the resource grid when it no longer serves. Resources move only
+// when they are put back, about once per clock unit, so most passes keep the grid they find.
 void RefreshResourceGrid() {
     if (ResourceGridIsCurrent()) return;
+    gFiled.resize(gResources.size());
     for (size_t i = 0; i < gResources.size(); i++) {
         const Resource& r = gResources[i];
-        gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
+        gFiled[i] = {r.X, r.Y, r.Eaten == 0};
+        if (r.Eaten == 0) gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
     }
     Fill(gResourceGrid, 128);
 }
