@@ -10,6 +10,7 @@
 
 #include "dialogs/progress_chart.h"
 #include "model/model.h"
+#include "output/output.h" // gFilePath
 #include "platform/keys.h"
 #include "run/run.h"
 
@@ -25,6 +26,10 @@ long long gLastPumpMs = 0;            // last time the window's events were proc
 long long gLastChartMs = 0;           // last time the live chart was redrawn
 bool gChartDirty = false;             // the live chart has points it has not drawn
 unsigned gUpdateCalls = 0;            // calls since the window opened, to look at the clock rarely
+GtkWidget* gTimesLabel = nullptr;     // elapsed time and the estimate of the time left
+GtkWidget* gNoteLabel = nullptr;      // how to stop the run; at its end, where the files are
+long long gRunStartMs = 0;            // when the window opened
+bool gCloseAsked = false;             // the window's close button was pressed
 
 // NOTE: a repaint of the bars costs milliseconds of the toolkit's and the X server's time, so the
 // window is repainted at most five times a second however often its values change.
@@ -38,8 +43,28 @@ long long NowMs() {
     return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// The window cannot be closed while the run goes on: Escape is the way to stop it.
-gboolean on_progress_delete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+// The window's close button stops the run as Escape does; the window stays until the files are complete.
+gboolean on_progress_delete(GtkWidget*, GdkEvent*, gpointer) {
+    gCloseAsked = true;
+    RequestStop();
+    return TRUE;
+}
+
+// Minutes and seconds, or hours, minutes and seconds ("1:05", "1:02:03").
+std::string Clock(long long seconds) {
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+    return text;
+}
+
+// Shows the time since the run began and an estimate of the time left.
+void ShowTimes(long long now) {
+    if (!gTimesLabel) return;
+    gtk_label_set_text(GTK_LABEL(gTimesLabel), RunTimesText((now - gRunStartMs) / 1000.0).c_str());
+}
 
 // Draws the live chart's newest points into its image; false while the chart has no size yet.
 // NOTE: the bars' repaints repaint the whole window, so the chart is painted from this image and
@@ -154,9 +179,21 @@ bool OpenProgressWindow() {
     gtk_widget_set_size_request(gLiveChart, 560, 260);
     g_signal_connect(gLiveChart, "draw", G_CALLBACK(on_live_chart_draw), nullptr);
     gtk_box_pack_start(GTK_BOX(box), gLiveChart, FALSE, FALSE, 6);
-    GtkWidget* hint = gtk_label_new("Hold Esc to stop the run; the files keep what was recorded.");
-    gtk_widget_set_halign(hint, GTK_ALIGN_START);
-    gtk_box_pack_start(GTK_BOX(box), hint, FALSE, FALSE, 0);
+    gTimesLabel = gtk_label_new("");
+    gtk_widget_set_halign(gTimesLabel, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(box), gTimesLabel, FALSE, FALSE, 0);
+    gNoteLabel = gtk_label_new("Esc or the close button stops the run; the files keep what was recorded.");
+    gtk_widget_set_halign(gNoteLabel, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(box), gNoteLabel, FALSE, FALSE, 0);
+    // The theme writes a bar's text in faint grey; black and bold reads on the bar and beside it.
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "progressbar text { color: #000000; font-weight: bold; }", -1, nullptr);
+    for (GtkWidget* bar : gProgressBars)
+        gtk_style_context_add_provider(gtk_widget_get_style_context(bar), GTK_STYLE_PROVIDER(css),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    gRunStartMs = NowMs();
+    gCloseAsked = false;
 
     ResetLiveSeries();
     ShowBars(ReplicateBarValue(), TimeBarValue());
@@ -186,7 +223,10 @@ void UpdateProgressWindow() {
         RenderLiveChart();
         gLastChartMs = now;
     }
-    if (now - gLastPumpMs >= kPumpMs) PumpEvents();
+    if (now - gLastPumpMs >= kPumpMs) {
+        ShowTimes(now);
+        PumpEvents();
+    }
 }
 
 // Draws what was set, live chart included, now.
@@ -208,6 +248,7 @@ void CloseProgressWindow() {
     gChartImage = nullptr;
     gProgressBars[0] = gProgressBars[1] = nullptr;
     gLiveChart = nullptr;
+    gTimesLabel = gNoteLabel = nullptr;
     gShownReplicate = gShownTime = -1;
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
@@ -233,12 +274,60 @@ void CheckKeyboard3() {
     if (KeyHeldCached(XK_Escape)) RequestStop();
 }
 
-// Runs the whole headless run with the progress window shown and Escape polled.
+// Elapsed time and, once a little of the run is done, the estimated time left.
+// NOTE: the estimate assumes the rest runs as fast as what is done; a growing population slows it.
+std::string RunTimesText(double elapsedSeconds) {
+    double reps = gReplicates > 0 ? gReplicates : 1;
+    double inRep = gStopTime > 0 ? gMasterClock / gStopTime : 0;
+    double done = ((gReplicateCounter - 1) + (inRep > 1 ? 1 : inRep)) / reps;
+    std::string text = "Elapsed " + Clock(static_cast<long long>(elapsedSeconds));
+    if (done >= 0.01 && done < 1 && elapsedSeconds >= 1)
+        text += ", about " + Clock(static_cast<long long>(elapsedSeconds * (1 - done) / done + 0.5)) + " left";
+    return text;
+}
+
+// Asks the window to close, as the window manager's close button does.
+bool AskProgressWindowToClose() {
+    if (!gProgressWindow) return false;
+    gtk_window_close(GTK_WINDOW(gProgressWindow));
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    return true;
+}
+
+// The note under the bars now.
+std::string ProgressNoteText() {
+    if (!gNoteLabel) return "";
+    return gtk_label_get_text(GTK_LABEL(gNoteLabel));
+}
+
+// Says where the files are (and whether the run was stopped), then keeps the window up for
+// seconds or until it is closed.
+void ShowRunEnd(double seconds) {
+    if (!gProgressWindow) return;
+    std::string note = std::string(RunStopped() ? "Run stopped; the files keep what was recorded" : "Run complete") +
+                       ". Files: " + gFilePath + gFile + " ...";
+    gtk_label_set_text(GTK_LABEL(gNoteLabel), note.c_str());
+    ShowBars(RunStopped() ? ReplicateBarValue() : gReplicates, TimeBarValue());
+    ShowTimes(NowMs());
+    gCloseAsked = false;
+    FlushProgressWindow();
+    long long until = NowMs() + static_cast<long long>(seconds * 1000);
+    while (NowMs() < until && !gCloseAsked) {
+        PumpEvents();
+        g_usleep(20000);
+    }
+}
+
+// Runs the whole headless run with the progress window shown and Escape polled, then says
+// where the files are for gProgressEndSeconds.
 // NOTE: without a display the run still goes on, with no window and no Escape key.
 void NoGraphicsWithProgress() {
     OpenProgressWindow();
     OpenKeys();
     HeadlessHooks hooks{ProgressHook, StopHook, nullptr};
     NoGraphics(hooks);
+    ShowRunEnd(gProgressEndSeconds);
     CloseProgressWindow();
 }
+
+double gProgressEndSeconds = 4;

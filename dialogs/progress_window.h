@@ -3,8 +3,20 @@
 
 #include <string>
 
-// Runs the whole headless run with the progress window shown and Escape polled.
+// Runs the whole headless run with the progress window shown and Escape polled, then says
+// where the files are for gProgressEndSeconds.
 void NoGraphicsWithProgress();
+extern double gProgressEndSeconds; // how long the end note stays; 4 (the test tool sets 0)
+// Says where the files are (and whether the run was stopped), then keeps the window up for
+// seconds or until it is closed.
+void ShowRunEnd(double seconds);
+// Elapsed time and, once a little of the run is done, the estimated time left ("Elapsed 0:12,
+// about 0:30 left").
+std::string RunTimesText(double elapsedSeconds);
+// Asks the window to close, as the window manager's close button does; false when it is not open.
+bool AskProgressWindowToClose();
+// The note under the bars now ("" when the window is not open).
+std::string ProgressNoteText();
 // The headless run's Escape test, after every step: asks the run to stop while Escape is held.
 void CheckKeyboard3();
 

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     gToolkitSeconds = Since(a);
     std::srand(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
+    gProgressEndSeconds = 0; // scripts time the run and wait for its end
     SetFiles();
     if (account)
         AccountedRun();

@@ -3,6 +3,10 @@
 
 #include "dialogs/progress_window.h"
 #include "model/model.h"
+#include "output/output.h" // gFilePath
+#include "run/run.h"       // BeginRun, TakeStopRequest
+
+#include <cstring>
 
 namespace {
 
@@ -102,6 +106,44 @@ TEST_F(ProgressWindowTest, LiveChartFollowsTheReplicateInProgress) {
     Step();
     EXPECT_EQ(LiveChartPoints(), 1);
     FlushProgressWindow(); // draws the chart: must not fail on a one-point curve
+}
+
+TEST_F(ProgressWindowTest, TimesShowElapsedAndAnEstimateOfWhatIsLeft) {
+    struct Case {
+        int rep, reps;
+        double stop;
+        int steps;
+        double elapsed;
+        const char* text;
+    } cases[] = {
+        {1, 2, 100, 5000, 30, "Elapsed 0:30, about 1:30 left"},  // a quarter done
+        {2, 2, 100, 0, 90, "Elapsed 1:30, about 1:30 left"},     // half done
+        {1, 1, 100, 50, 5, "Elapsed 0:05"},                      // too little done to guess
+        {1, 4, 1000, 50000, 3700, "Elapsed 1:01:40, about 7:11:40 left"}, // an eighth done,
+        {1, 1, 110, 12100, 60, "Elapsed 1:00"},                  // past the stop time: no guess
+    };
+    for (const Case& c : cases) {
+        StartOf(c.rep, c.reps, c.stop);
+        gMasterClockInt = c.steps;
+        gMasterClock = c.steps * 0.01;
+        EXPECT_EQ(RunTimesText(c.elapsed), c.text);
+    }
+}
+
+TEST_F(ProgressWindowTest, CloseButtonStopsTheRunAndTheEndSaysWhereTheFilesAre) {
+    StartOf(1, 2, 100);
+    std::strcpy(gFilePath, "/tmp/some folder/");
+    std::strcpy(gFile, "Trial");
+    BeginRun();
+    ASSERT_TRUE(OpenProgressWindow());
+    EXPECT_NE(ProgressNoteText().find("close button"), std::string::npos);
+    EXPECT_FALSE(TakeStopRequest());
+    // What a window manager's close button does: the window is asked to close.
+    ASSERT_TRUE(AskProgressWindowToClose());
+    EXPECT_TRUE(TakeStopRequest()) << "the close button did not stop the run";
+    EXPECT_GE(ProgressBarFraction(kTimeBar), 0) << "the window went before the files were complete";
+    ShowRunEnd(0);
+    EXPECT_EQ(ProgressNoteText(), "Run stopped; the files keep what was recorded. Files: /tmp/some folder/Trial ...");
 }
 
 TEST_F(ProgressWindowTest, ClosedWindowReportsNothing) {
