@@ -66,7 +66,11 @@ bool WriteResultsTable(const Experiment& exp, const std::string& folder, std::ve
                 fprintf(f, "%s\n", line.c_str());
             }
     }
-    if (!headed) fprintf(f, "run,seed,repetition,replicate,time\n");
+    if (!headed) { // no data yet: the columns that do not depend on it
+        std::string head = "run,seed,repetition";
+        for (const std::string& k : exp.VariedKeys) head += "," + CsvField(k);
+        fprintf(f, "%s,replicate,time\n", head.c_str());
+    }
     bool ok = ferror(f) == 0;
     if (fclose(f) != 0) ok = false;
     if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;

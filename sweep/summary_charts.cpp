@@ -116,34 +116,28 @@ void MeanInterval(const std::vector<double>& values, double* mean, double* half)
     *half = StudentT95(n - 1) * std::sqrt(squares / (n - 1) / n);
 }
 
-// Draws dir/charts/NAME Summary Population and NAME Summary Alleles, PNG and SVG.
-bool WriteSummaryCharts(const Experiment& exp, const std::string& folder, std::vector<std::string>* written,
-                        std::string* error) {
+// The two summary charts of the sweep in dir; false when no run has data yet.
+bool SummaryCharts(const Experiment& exp, const std::string& folder, Chart* population, Chart* alleles) {
     std::string dir = WithSlash(folder);
     int samples = 0;
     std::vector<Combination> combos = ReadCombinations(exp, dir, &samples);
     const Combination* first = nullptr;
     for (const Combination& c : combos)
         if (!c.Columns.empty() && first == nullptr) first = &c;
-    if (first == nullptr) return true; // nothing to draw yet
-    std::string charts = dir + "charts";
-    if (mkdir(charts.c_str(), 0777) != 0 && errno != EEXIST) {
-        *error = "cannot make folder \"" + charts + "\": " + strerror(errno);
-        return false;
-    }
+    if (first == nullptr) return false;
     std::string note = " (mean, 95 % interval shaded)";
 
-    Chart population;
-    population.Title = exp.Name + ": population size" + note;
-    population.FontScale = 1.4; // read from the back of a room
+    *population = Chart();
+    population->Title = exp.Name + ": population size" + note;
+    population->FontScale = 1.4; // read from the back of a room
     ChartPanel n;
     n.Title = "N (eggs included)";
     n.YLabel = "Vizuraz";
-    Chart alleles;
-    alleles.Title = exp.Name + ": frequency of the high allele" + note;
-    alleles.XLabel = "Time (clock units); populations that died out are left out from then on";
-    alleles.PanelColumns = 6;
-    alleles.FontScale = 1.2;
+    *alleles = Chart();
+    alleles->Title = exp.Name + ": frequency of the high allele" + note;
+    alleles->XLabel = "Time (clock units); populations that died out are left out from then on";
+    alleles->PanelColumns = 6;
+    alleles->FontScale = 1.2;
     // The trait columns are the ones before "N".
     std::vector<std::string> traits;
     for (const std::string& c : first->Columns) {
@@ -160,15 +154,27 @@ bool WriteSummaryCharts(const Experiment& exp, const std::string& folder, std::v
     int colour = 0;
     for (const Combination& c : combos) {
         if (c.Columns.empty()) continue;
-        population.Legend.push_back({c.Label, colour});
-        alleles.Legend.push_back({c.Label, colour});
+        population->Legend.push_back({c.Label, colour});
+        alleles->Legend.push_back({c.Label, colour});
         AddMean(c, "N", colour, false, &n);
         for (size_t t = 0; t < traits.size(); t++) AddMean(c, traits[t], colour, true, &traitPanels[t]);
         colour++;
     }
-    population.Panels.push_back(n);
-    alleles.Panels = traitPanels;
+    population->Panels.push_back(n);
+    alleles->Panels = traitPanels;
+    return true;
+}
 
+// Draws dir/charts/NAME Summary Population and NAME Summary Alleles, PNG and SVG.
+bool WriteSummaryCharts(const Experiment& exp, const std::string& folder, std::vector<std::string>* written,
+                        std::string* error) {
+    Chart population, alleles;
+    if (!SummaryCharts(exp, folder, &population, &alleles)) return true; // nothing to draw yet
+    std::string charts = WithSlash(folder) + "charts";
+    if (mkdir(charts.c_str(), 0777) != 0 && errno != EEXIST) {
+        *error = "cannot make folder \"" + charts + "\": " + strerror(errno);
+        return false;
+    }
     struct Out {
         const Chart* chart;
         int width, height;

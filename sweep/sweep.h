@@ -2,6 +2,8 @@
 // folder, local and cluster runs, the table and the summary charts.
 #pragma once
 
+#include "charts/charts.h" // Chart
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -119,6 +121,10 @@ bool WriteResultsTable(const Experiment& exp, const std::string& dir, std::vecto
 // intervals, PNG and SVG; adds each file to written.
 bool WriteSummaryCharts(const Experiment& exp, const std::string& dir, std::vector<std::string>* written,
                         std::string* error);
+// The summary charts of the sweep in dir, from the population data its runs have written so far:
+// N, and the high-allele frequency of each trait, one mean line and band per combination. False
+// when no run has data yet.
+bool SummaryCharts(const Experiment& exp, const std::string& dir, Chart* population, Chart* alleles);
 // The two-sided 95 % Student t quantile for df degrees of freedom (df >= 1).
 double StudentT95(int df);
 // Mean of the finite values and the half width of the 95 % interval of that mean (t quantile

@@ -143,6 +143,13 @@ nVizuraz = 20
 bMateRed = [0, 1]
 bMateBlue = [0, 1]
 TOML
+
+# On a terminal, a progress line with the runs done and the time left.
+if command -v script >/dev/null; then
+  script -qec "'$SWEEP' run '$T/small.toml' --out '$T/tty' --jobs 2" /dev/null >"$T/tty.txt" 2>&1; rc=$?
+  check "run on a terminal exits 0 (got $rc)" [ $rc -eq 0 ]
+  check "a progress line on a terminal" grep -aq "vizuraz-sweep: 4 of 4 runs done, 0 failed, 0:0[0-9] elapsed" "$T/tty.txt"
+fi
 mkdir -p "$T/fails" && cp "$T/small.toml" "$T/fails/experiment.toml" && touch "$T/fails/run-0002"
 "$SWEEP" run "$T/small.toml" --out "$T/fails" --jobs 2 >/dev/null 2>"$T/err"; rc=$?
 check "a failed run -> status 1 (got $rc)" [ $rc -eq 1 ]

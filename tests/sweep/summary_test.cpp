@@ -6,9 +6,71 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h> // mkdir
+
 #include <cmath>
+#include <fstream>
 
 namespace {
+
+// A population data file of one replicate per row group: "Time" headings, then per column one
+// line per replicate, tab-ended, carriage returns, as the runs write it.
+void WritePopulation(const std::string& path, const std::vector<double>& times,
+                     const std::vector<std::pair<std::string, std::vector<std::vector<double>>>>& columns) {
+    std::ofstream out(path, std::ios::binary);
+    out << "Time\t";
+    for (size_t s = 0; s < times.size(); s++) out << s << "\t";
+    out << "\rTime\t";
+    for (double t : times) out << t << "\t";
+    out << "\r";
+    for (const auto& [name, reps] : columns)
+        for (const std::vector<double>& rep : reps) {
+            out << name << "\t";
+            for (double v : rep) out << v << "\t";
+            out << "\r";
+        }
+}
+
+TEST(SummaryCharts, MeansOverRunsAndReplicatesLeaveOutDeadPopulationsFrequencies) {
+    Experiment exp;
+    std::string error;
+    ASSERT_TRUE(ParseExperiment("name = \"S\"\nseed = 1\nrepetitions = 2\n[vary]\nbMateRed = [0, 1]\n", "s.toml",
+                                &exp, &error)) << error;
+    TempFolder folder;
+    // Combination bMateRed=0: run 1 has two replicates, run 2 one that dies out at the third time.
+    // Combination bMateRed=1: only run 3 has data (run 4 failed).
+    const std::vector<double> times = {10, 20, 30};
+    const std::vector<std::vector<std::pair<std::string, std::vector<std::vector<double>>>>> runs = {
+        {{"Red Color", {{0.8, 0.8, 0.8}, {0.6, 0.6, 0.6}}}, {"N", {{10, 20, 30}, {30, 20, 10}}}},
+        {{"Red Color", {{0.4, 0.4, 0}}}, {"N", {{5, 5, 0}}}},
+        {{"Red Color", {{0.5, 0.5, 0.5}}}, {"N", {{1, 2, 3}}}},
+    };
+    for (size_t r = 0; r < runs.size(); r++) {
+        std::string dir = folder.Path + RunFolderName(static_cast<int>(r) + 1);
+        mkdir(dir.c_str(), 0777);
+        WritePopulation(dir + "/S Population Data.txt", times, runs[r]);
+    }
+    Chart population, alleles;
+    ASSERT_TRUE(SummaryCharts(exp, folder.Path, &population, &alleles));
+    ASSERT_EQ(population.Legend.size(), 2u);
+    EXPECT_EQ(population.Legend[0].Label, "bMateRed=0");
+    EXPECT_EQ(population.Legend[1].Label, "bMateRed=1");
+    ASSERT_EQ(alleles.Panels.size(), 1u); // the traits are the columns before N
+    EXPECT_EQ(alleles.Panels[0].Title, "Red Color");
+
+    const ChartLine& n = population.Panels[0].Lines[0];
+    EXPECT_EQ(n.X, times);
+    EXPECT_NEAR(n.Y[0], 15, 1e-12);       // (10 + 30 + 5) / 3
+    EXPECT_NEAR(n.Y[2], 40.0 / 3, 1e-12); // the dead population counts in N, as 0
+    const ChartLine& red = alleles.Panels[0].Lines[0];
+    EXPECT_NEAR(red.Y[0], 0.6, 1e-12);    // (0.8 + 0.6 + 0.4) / 3
+    EXPECT_NEAR(red.Y[2], 0.7, 1e-12);    // but not in the frequencies: its 0 is no frequency
+    const ChartBand& band = alleles.Panels[0].Bands[0];
+    EXPECT_NEAR(band.High[2] - red.Y[2], 12.706 * 0.1, 1e-9); // sd 0.1414 of two, / sqrt 2
+    // One run alone: a mean without an interval.
+    EXPECT_NEAR(alleles.Panels[0].Lines[1].Y[1], 0.5, 1e-12);
+    EXPECT_TRUE(std::isnan(alleles.Panels[0].Bands[1].High[1]));
+}
 
 TEST(SummaryCharts, MeanAndIntervalOfTheFiniteValues) {
     struct Case {
