@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
     gProgressEndSeconds = 0; // scripts time the run and wait for its end
     SetFiles();
+    OutputSettingsFile(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10))); // as the desktop program does
     if (account)
         AccountedRun();
     else
