@@ -521,9 +521,20 @@ bool ReadDatabase(Reader& r, Snapshot& s) {
     });
     if (!ok) {
         r.error.clear();
+        if (sqlite3_errcode(r.db) == SQLITE_CORRUPT)
+            return r.Fail(std::string("the database is damaged or cut short (") + sqlite3_errmsg(r.db) + ")");
         return r.Fail(std::string("not an SQLite database (") + sqlite3_errmsg(r.db) + ")");
     }
-    if (id != kSnapshotApplicationId) return r.Fail("an SQLite database, but not a Vizuraz snapshot");
+    if (id != kSnapshotApplicationId) {
+        int tables = 0;
+        EachRow(r, "header", "SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* st) {
+            tables = sqlite3_column_int(st, 0);
+            return true;
+        });
+        r.error.clear();
+        if (tables == 0) return r.Fail("holds no tables: an empty or cut-short file, not a Vizuraz snapshot");
+        return r.Fail("an SQLite database, but not a Vizuraz snapshot");
+    }
     EachRow(r, "header", "PRAGMA user_version", [&](sqlite3_stmt* st) {
         version = sqlite3_column_int(st, 0);
         return true;

@@ -5,9 +5,12 @@
 // setting keeps its start value, as in the settings window.
 std::vector<std::string> BatchCommand(const std::string& batch, const std::string& dir, const Experiment& exp,
                                       const SweepRun& run) {
-    (void)exp;
     std::vector<std::string> words = {batch, "--quiet", "--out", WithSlash(dir) + RunFolderName(run.Number), "--seed",
                                       std::to_string(run.Seed)};
+    if (!exp.StartFrom.empty()) {
+        words.push_back("--start-from");
+        words.push_back(exp.StartFrom);
+    }
     for (const auto& [key, value] : run.Settings) words.push_back(key + "=" + value);
     return words;
 }

@@ -2,6 +2,7 @@
 #include "sweep/sweep.h"
 
 #include "settings/settings.h" // SettingKindOf
+#include "snapshot/snapshot.h" // ReadSnapshotFile, for start_from
 
 #include <toml++/toml.h> // toml::parse, the kept TOML reader
 
@@ -10,6 +11,7 @@
 #include <charconv> // std::to_chars: the shortest text of a double
 #include <cstdio>
 #include <cstring>
+#include <cstdlib> // realpath, free
 
 namespace {
 
@@ -193,6 +195,33 @@ std::string Describe(const SweepRun& run, size_t from) {
 }
 
 // The base name of path without its folder and ".toml".
+// Reads start_from = "FILE": a snapshot every run begins with, named relative to the experiment
+// file's folder; it is read and checked now, before any run is written.
+// NOTE: kept as an absolute name, since each run works in a folder of its own.
+static bool ReadStartFrom(const toml::table& doc, const std::string& file, Experiment* out, std::string* error) {
+    const toml::node* start = doc.get("start_from");
+    if (start == nullptr) return true;
+    if (!start->is_string() || start->as_string()->get().empty()) {
+        *error = At(file, start, "start_from must be a snapshot file's name in quotes");
+        return false;
+    }
+    std::string path = start->as_string()->get();
+    size_t slash = file.find_last_of('/');
+    if (path[0] != '/' && slash != std::string::npos) path = file.substr(0, slash + 1) + path;
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        path = real;
+        free(real);
+    }
+    Snapshot snapshot;
+    std::string why;
+    if (!ReadSnapshotFile(path, &snapshot, &why)) {
+        *error = file + ": start_from: " + why;
+        return false;
+    }
+    out->StartFrom = path;
+    return true;
+}
+
 std::string FileStem(const std::string& path) {
     std::string base = path.substr(path.find_last_of('/') + 1);
     if (base.size() > 5 && base.compare(base.size() - 5, 5, ".toml") == 0) base.resize(base.size() - 5);
@@ -215,7 +244,9 @@ bool ParseExperiment(const std::string& text, const std::string& file, Experimen
     }
 
     RunSet top;
-    if (!ReadSet(doc, "", {"name", "seed", "repetitions", "settings", "vary", "set"}, file, &top, error)) return false;
+    if (!ReadSet(doc, "", {"name", "seed", "repetitions", "start_from", "settings", "vary", "set"}, file, &top, error))
+        return false;
+    if (!ReadStartFrom(doc, file, out, error)) return false;
     if (const toml::node* name = doc.get("name")) {
         if (!name->is_string()) {
             *error = At(file, name, "name must be a text in quotes");

@@ -30,6 +30,7 @@ struct Experiment {
     std::string Name;                // stem of every run's files
     uint64_t Seed = 0;               // the experiment's seed
     int Repetitions = 1;             // runs per combination
+    std::string StartFrom;           // snapshot every run begins with (absolute name), or ""
     std::vector<std::string> VariedKeys; // every key any [vary] table lists, in file order
     std::vector<SweepRun> Runs;
     int Combinations = 0;            // number of distinct combinations

@@ -100,5 +100,19 @@ check "  replicates differ (the generator goes on)" bash -c "! cmp -s <(cut -f2-
 run --start-from "$S" --continue "$S" --out "$T/x5"
 check "--start-from with --continue -> status 2" [ $rc -eq 2 ]
 
+# A sweep's start_from: every run begins with the snapshot, named beside the experiment file.
+mkdir -p "$T/sweep"
+cp "$S" "$T/sweep/burn-in.sqlite"
+printf 'name = "after"\nseed = 3\nstart_from = "burn-in.sqlite"\n[settings]\nfSimEnd = 10\nnLength = 2000\n' \
+  >"$T/sweep/exp.toml"
+"$BUILD/vizuraz-sweep" run "$T/sweep/exp.toml" --out "$T/sweep/out" --jobs 1 >/dev/null 2>"$T/err"; rc=$?
+check "a sweep with start_from exits 0 ($(cat "$T/err"))" [ $rc -eq 0 ]
+check "  its run takes the snapshot's field" grep -qx 'nLength=1000' "$T/sweep/out/run-0001/after Settings.txt"
+printf 'name = "x"\nseed = 3\nstart_from = "none.sqlite"\n' >"$T/sweep/bad.toml"
+"$BUILD/vizuraz-sweep" run "$T/sweep/bad.toml" --out "$T/sweep/bad" >/dev/null 2>"$T/err"; rc=$?
+check "a sweep with a missing start_from -> status 2 (got $rc)" [ $rc -eq 2 ]
+check "  names it (said: $(cat "$T/err"))" grep -qF 'start_from: snapshot "'"$T"'/sweep/none.sqlite"' "$T/err"
+check "  writes nothing" [ ! -e "$T/sweep/bad" ]
+
 [ $fail -eq 0 ] && echo "snapshot_continue_test: all checks passed"
 exit $fail
