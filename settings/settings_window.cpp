@@ -370,6 +370,9 @@ GtkWidget* CreateOptionsWindow() {
     // Exit keeps the bottom-right corner it has always had; Run stands beside it.
     gtk_box_pack_end(GTK_BOX(buttons), exit, FALSE, FALSE, 0);
     gtk_box_pack_end(GTK_BOX(buttons), run, FALSE, FALSE, 0);
+    GtkWidget* help = gtk_button_new_with_label("Help");
+    gtk_box_pack_start(GTK_BOX(buttons), help, FALSE, FALSE, 0);
+    g_signal_connect(help, "clicked", G_CALLBACK(help_clicked), window);
     g_signal_connect(run, "clicked", G_CALLBACK(run_clicked), window);
     g_signal_connect(exit, "clicked", G_CALLBACK(exit_clicked), nullptr);
     g_signal_connect(window, "key-press-event", G_CALLBACK(key_pressed3), window);

@@ -23,6 +23,8 @@ void real_entry_changed(GtkEditable* entry, gpointer data);
 
 // The Run button: validates, then leaves the answer at 1.
 void run_clicked(GtkWidget* widget, gpointer window);
+// The Help button: opens the Help window (or brings it to the front).
+void help_clicked(GtkWidget* button, gpointer window);
 // The Exit button and closing the window: ends the window's loop with answer 2.
 void exit_clicked(GtkWidget* widget, gpointer data);
 // Return anywhere in the window runs the validation; other keys go on to the focused widget.

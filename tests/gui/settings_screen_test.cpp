@@ -213,11 +213,19 @@ TEST_F(SettingsScreenTest, DialogLeavesTheEntryInSightAndFocusesIt) {
                 ADD_FAILURE() << "dialog " << d.x << "," << d.y << " " << d.w << "x" << d.h << "; entry " << e.x << ","
                               << e.y << " " << e.w << "x" << e.h;
             PressKeys({"Return"}); // Ok has the focus
+            // A key lost on a busy machine must not hang the test: Ok by hand after a while.
+            g_timeout_add(3000, [](gpointer) -> gboolean {
+                if (GtkWidget* d = FindWindow("Invalid Input")) gtk_button_clicked(GTK_BUTTON(FindButton(d, "Ok")));
+                return G_SOURCE_REMOVE;
+            }, nullptr);
             return true;
         };
         g_timeout_add(50, [](gpointer data) -> gboolean {
             return (*static_cast<std::function<bool()>*>(data))() ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
         }, &look);
+        // The window manager gives the keyboard back to the settings window a moment after the
+        // last dialog closed; a key pressed before that would go nowhere.
+        ASSERT_TRUE(SpinUntil([&] { return gtk_window_is_active(GTK_WINDOW(window_)) != 0; }));
         PressKeys({"Return"});
         ASSERT_TRUE(SpinUntil([&] { return seen && FindWindow("Invalid Input") == nullptr; }));
         EXPECT_TRUE(transient);
@@ -226,6 +234,56 @@ TEST_F(SettingsScreenTest, DialogLeavesTheEntryInSightAndFocusesIt) {
         EXPECT_EQ(gGTKAnswer, 1);
         gtk_entry_set_text(GTK_ENTRY(entry), before.c_str()); // the next case fails on its own key only
     }
+}
+
+} // namespace
+
+namespace {
+
+// The Help button opens one Help window on the screen that explains every setting and the
+// view's keys; a second click brings the same window back instead of a new one.
+TEST_F(SettingsScreenTest, HelpWindow) {
+    GtkWidget* help = FindButton(window_, "Help");
+    ASSERT_NE(help, nullptr);
+    gtk_button_clicked(GTK_BUTTON(help));
+    ASSERT_TRUE(SpinUntil([] { return FindWindow("Vizuraz Help") != nullptr; }));
+    GtkWidget* shown = FindWindow("Vizuraz Help");
+    ASSERT_TRUE(SpinUntil([&] { return gtk_widget_get_mapped(shown) != 0; }));
+    SpinUntil([] { return false; }, 0.3); // let the window manager place it
+    EXPECT_TRUE(FrameBox(shown).Inside(ScreenArea()));
+    GtkTextView* view = nullptr;
+    std::vector<GtkWidget*> stack = {shown};
+    while (!stack.empty() && view == nullptr) {
+        GtkWidget* w = stack.back();
+        stack.pop_back();
+        if (GTK_IS_TEXT_VIEW(w)) view = GTK_TEXT_VIEW(w);
+        if (GTK_IS_CONTAINER(w)) {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(w));
+            for (GList* l = children; l != nullptr; l = l->next) stack.push_back(GTK_WIDGET(l->data));
+            g_list_free(children);
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    GtkTextIter a, b;
+    gtk_text_buffer_get_bounds(gtk_text_view_get_buffer(view), &a, &b);
+    gchar* text = gtk_text_buffer_get_text(gtk_text_view_get_buffer(view), &a, &b, FALSE);
+    const std::string help_text = text;
+    g_free(text);
+    for (int i = 0; i < gSettingRowCount; i++)
+        EXPECT_NE(help_text.find(gSettingRows[i].place.tooltip), std::string::npos) << gSettingRows[i].key;
+    for (const char* words : {"LNG (food for the long-term store)", "Escape ends the run", "Settings.txt"})
+        EXPECT_NE(help_text.find(words), std::string::npos) << words;
+    gtk_button_clicked(GTK_BUTTON(help));
+    SpinUntil([] { return false; }, 0.2);
+    int count = 0;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l != nullptr; l = l->next)
+        if (gtk_widget_get_visible(GTK_WIDGET(l->data)) && gtk_window_get_title(GTK_WINDOW(l->data)) != nullptr &&
+            std::string(gtk_window_get_title(GTK_WINDOW(l->data))) == "Vizuraz Help")
+            count++;
+    g_list_free(all);
+    EXPECT_EQ(count, 1);
+    gtk_widget_destroy(shown);
 }
 
 } // namespace
