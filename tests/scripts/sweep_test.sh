@@ -106,8 +106,8 @@ fi
 # Stopped by SIGTERM while a run is running, then resumed: the same files; a finished run untouched.
 "$SWEEP" run "$T/e.toml" --out "$T/stop" --jobs 1 >/dev/null 2>"$T/err" &
 pid=$!
-for _ in $(seq 1 300); do [ "$(status_of "$T/stop" 1 2>/dev/null)" = done ] && break; sleep 0.05; done
-sleep 0.3
+# Signal as soon as run 2 has begun its files: a run lasts only a few tenths of a second.
+for _ in $(seq 1 600); do [ -e "$T/stop/run-0002/Drift test Info.txt" ] && break; sleep 0.01; done
 kill -TERM $pid
 wait $pid; rc=$?
 check "a stopped sweep exits 130 (got $rc)" [ $rc -eq 130 ]
