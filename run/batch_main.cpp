@@ -5,6 +5,7 @@
 #include "model/search_index.h" // gUseSearchIndex
 #include "output/output.h"
 #include "run/command_line.h"
+#include "run/folders.h" // MakeFolders
 #include "run/run.h"
 #include "run/seed.h"
 #include "settings/settings.h"
@@ -68,22 +69,6 @@ void ShowProgress(void* ctx) {
     p.lastShown = now;
     p.lastPercent = percent;
     fprintf(stderr, "\rvizuraz-batch: replicate %d of %d, %3d%%", gReplicateCounter, gReplicates, percent);
-}
-
-// Creates dir and its parents when missing; false with errno set when it cannot.
-bool MakeFolders(const std::string& dir) {
-    for (size_t i = 1; i <= dir.size(); i++) {
-        if (i < dir.size() && dir[i] != '/') continue;
-        std::string part = dir.substr(0, i);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    return true;
 }
 
 // Why a setting was refused; a usage error also points to --help.

@@ -1,8 +1,11 @@
-// folders.cpp: the output and texture folders from the program's own path.
+// folders.cpp: the output and texture folders from the program's own path, and making a folder with its parents.
 #include "run/folders.h"
 
 #include "output/output.h" // gFilePath, gTexFilePath
 
+#include <sys/stat.h> // mkdir, stat
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring> // memcpy
 
@@ -55,4 +58,20 @@ bool SetFolders(const std::string& exePath) {
     FitPath(gFilePath, "");
     FitPath(gTexFilePath, "resources/");
     return false;
+}
+
+// Creates dir and its parents when missing; false with errno set when it cannot.
+bool MakeFolders(const std::string& dir) {
+    for (size_t i = 1; i <= dir.size(); i++) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        std::string part = dir.substr(0, i);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }

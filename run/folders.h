@@ -18,3 +18,6 @@ ProgramFolders FoldersFromExecutable(const std::string& exePath);
 // Sets gFilePath and gTexFilePath for the program at exePath; false (and the current folder
 // for both) when a folder does not fit the 255 characters of the path buffers.
 bool SetFolders(const std::string& exePath);
+
+// Creates dir and its parents when missing; false with errno set when it cannot.
+bool MakeFolders(const std::string& dir);

@@ -166,3 +166,6 @@ bool ParseSettingsText(const std::string& text, const std::string& name, Setting
 bool ParseSeedText(const std::string& text, unsigned* seed);
 // Reads the settings file at path; false with *error set when it cannot be read or parsed.
 bool ReadSettingsFile(const std::string& path, SettingsFileData* out, std::string* error);
+
+// Reads the whole file at path into *text; false with *error naming the file and the reason.
+bool ReadWholeFile(const std::string& path, std::string* text, std::string* error);

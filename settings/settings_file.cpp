@@ -116,17 +116,17 @@ bool ParseSettingsText(const std::string& text, const std::string& name, Setting
     return true;
 }
 
-// Reads the settings file at path; false with *error set when it cannot be read or parsed.
-bool ReadSettingsFile(const std::string& path, SettingsFileData* out, std::string* error) {
+// Reads the whole file at path into *text; false with *error naming the file and the reason.
+bool ReadWholeFile(const std::string& path, std::string* text, std::string* error) {
     FILE* f = fopen(path.c_str(), "rb");
     if (f == nullptr) {
         *error = "cannot read \"" + path + "\": " + strerror(errno);
         return false;
     }
-    std::string text;
+    text->clear();
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
     bool failed = ferror(f) != 0;
     int saved = errno;
     fclose(f);
@@ -134,5 +134,12 @@ bool ReadSettingsFile(const std::string& path, SettingsFileData* out, std::strin
         *error = "cannot read \"" + path + "\": " + strerror(saved);
         return false;
     }
+    return true;
+}
+
+// Reads the settings file at path; false with *error set when it cannot be read or parsed.
+bool ReadSettingsFile(const std::string& path, SettingsFileData* out, std::string* error) {
+    std::string text;
+    if (!ReadWholeFile(path, &text, error)) return false;
     return ParseSettingsText(text, path, out, error);
 }

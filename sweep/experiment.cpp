@@ -340,20 +340,7 @@ bool ParseExperiment(const std::string& text, const std::string& file, Experimen
 
 // Reads and checks the experiment file at path.
 bool ReadExperiment(const std::string& path, Experiment* out, std::string* error) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        *error = "cannot read \"" + path + "\": " + strerror(errno);
-        return false;
-    }
     std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool failed = ferror(f) != 0;
-    fclose(f);
-    if (failed) {
-        *error = "cannot read \"" + path + "\"";
-        return false;
-    }
+    if (!ReadWholeFile(path, &text, error)) return false;
     return ParseExperiment(text, path, out, error);
 }

@@ -1,5 +1,6 @@
 // sweep_folder.cpp: the sweep folder: experiment.toml, runs.tsv, run-NNNN/ and logs/.
 #include "sweep/sweep.h"
+#include "run/folders.h" // MakeFolders
 
 #include <dirent.h>   // opendir, readdir
 #include <fcntl.h>    // open
@@ -12,22 +13,6 @@
 #include <cstring>
 
 namespace {
-
-// Creates dir and its parents when missing; false with errno set when it cannot.
-bool MakeFolders(const std::string& dir) {
-    for (size_t i = 1; i <= dir.size(); i++) {
-        if (i < dir.size() && dir[i] != '/') continue;
-        std::string part = dir.substr(0, i);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    return true;
-}
 
 // The whole file at path; false when it cannot be read.
 bool ReadWhole(const std::string& path, std::string* text) {
