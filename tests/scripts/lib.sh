@@ -18,3 +18,16 @@ undated() { LC_ALL=C sed -E 's/(Date and Time: ).*/\1/' "$1"; }
 
 # lines FILE: an output file with its carriage-return line ends turned into new lines.
 lines() { tr '\r' '\n' < "$1"; }
+
+# same_runs DIR1 DIR2: two sweep folders hold the same run folders, file for file, dates aside.
+same_runs() {
+  local a=$1 b=$2 d f
+  [ "$(cd "$a" && ls -d run-*)" = "$(cd "$b" && ls -d run-*)" ] || { echo "  run folders differ"; return 1; }
+  for d in "$a"/run-*; do
+    d=${d##*/}
+    [ "$(ls "$a/$d")" = "$(ls "$b/$d")" ] || { echo "  $d: other files"; return 1; }
+    for f in "$a/$d"/*; do
+      cmp -s <(undated "$f") <(undated "$b/$d/${f##*/}") || { echo "  differs: $d/${f##*/}"; return 1; }
+    done
+  done
+}

@@ -8,11 +8,7 @@ BUILD=${1:?build directory}
 BATCH=$(cd "$BUILD" && pwd)/vizuraz-batch
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated
 
 "$BATCH" --quiet --seed 4 --out "$T/good" sFilename=Good nVizuraz=20 nLength=1000 nWidth=1000 fSimEnd=10 \
   --snapshot-at end 2>"$T/err" || { echo "FAIL: cannot make a snapshot: $(cat "$T/err")"; exit 1; }

@@ -10,12 +10,7 @@ BUILD=${1:?build directory}
 BATCH=$(cd "$BUILD" && pwd)/vizuraz-batch
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-fail=0
-check() { # check DESCRIPTION COMMAND...: report a failed condition and go on
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
-undated() { grep -av "Date and Time: " "$1"; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated
 same_files() { # same_files DIR1 DIR2: the same data files (snapshots aside), date lines aside
   local a b
   a=$(ls "$1" | grep -v '\.sqlite$'); b=$(ls "$2" | grep -v '\.sqlite$')

@@ -14,17 +14,6 @@ if ! slurm_available; then
 fi
 T=$(mktemp -d)
 trap 'stop_cluster "$T/cluster"; rm -rf "$T"' EXIT
-same_runs() { # same_runs DIR1 DIR2: the same run folders, file for file, date lines aside
-  local a=$1 b=$2 d f
-  [ "$(cd "$a" && ls -d run-*)" = "$(cd "$b" && ls -d run-*)" ] || { echo "  run folders differ"; return 1; }
-  for d in "$a"/run-*; do
-    d=${d##*/}
-    [ "$(ls "$a/$d")" = "$(ls "$b/$d")" ] || { echo "  $d: other files"; return 1; }
-    for f in "$a/$d"/*; do
-      cmp -s <(undated "$f") <(undated "$b/$d/${f##*/}") || { echo "  differs: $d/${f##*/}"; return 1; }
-    done
-  done
-}
 
 cat >"$T/e.toml" <<'TOML'
 name = "Cluster"
