@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev freeglut3-dev
 libglu1-mesa-dev libgl1-mesa-dri libx11-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libcli11-dev
 xvfb xdotool x11-utils xauth python3 locales ccache libtomlplusplus-dev slurm-wlm munge parallel
-python3-pandas libsqlite3-dev sqlite3 clang libclang-rt-14-dev"
+python3-pandas libsqlite3-dev sqlite3 clang libclang-rt-14-dev openbox xterm"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
