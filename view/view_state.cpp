@@ -69,11 +69,7 @@ static void MoveCameraTowardsGoal(double keep);
 
 // Camera start position and the view's switches, as every program start shows them.
 void SetViewDefaults() {
-    gCameraTargetX = 100;
-    gCameraTargetY = 100;
-    gCameraTargetZ = 500;
-    gCameraTargetAngle = 135.5;
-    gCameraTargetTilt = 45;
+    ReturnCameraHome();
     gCameraTargetDist = 1;
     gCameraMovementSoftness = 2;
     gCameraPosXGoal = 100;
