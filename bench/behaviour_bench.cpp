@@ -2,8 +2,6 @@
 // populations, and of the statistics of one output time.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib> // srand
-
 #include "model/model.h"
 #include "run/run.h"
 
@@ -11,7 +9,7 @@ namespace {
 
 // A fresh replicate of the default settings with the given number of founders; no files.
 void SetUpReplicate(int founders, unsigned seed) {
-    srand(seed);
+    SeedRandomGenerator(seed);
     gSetVizuraz = founders;
     for (int& on : gFileOut) on = 0;
     StartReplicate();

@@ -1,7 +1,6 @@
 // behaviour.cpp: the behaviour pass, one turn per Vibbet: ageing, mating, foraging or
 // wandering, then stores, growth, fertility and death.
 #include <cmath>   // std::sqrt
-#include <cstdlib> // rand
 #include <vector>
 
 #include "model/model.h"
@@ -152,9 +151,9 @@ const WanderMove kWanderMoves[8] = {
 // v either turns 45 degrees at random (as often as its turning tendency says) or steps ahead,
 // bouncing back off a shut cell.
 void Wander(Vibbet& v) {
-    int r = rand() % 100 + 1;
+    int r = Rand() % 100 + 1;
     if (r < v.State[BehavTurn]) {
-        int side = rand() % 100 + 1;
+        int side = Rand() % 100 + 1;
         v.State[Dir] += side % 2 == 0 ? 45.0 : -45.0;
         if (v.State[Dir] >= 360.0) v.State[Dir] -= 360.0;
         if (v.State[Dir] < 0.0) v.State[Dir] += 360.0;

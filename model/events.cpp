@@ -1,5 +1,4 @@
 // events.cpp: the bottleneck, which kills a share of the population at random.
-#include <cstdlib> // rand
 
 #include "model/model.h"
 
@@ -8,7 +7,7 @@
 void BottleneckEvent() {
     int victims = static_cast<int>(gNumberOfVizuraz * (gBottleneckPercent / 100.0));
     for (int n = 0; n < victims && !gVizuraz.empty(); n++) {
-        int i = static_cast<int>(static_cast<unsigned>(rand()) % gVizuraz.size());
+        int i = static_cast<int>(static_cast<unsigned>(Rand()) % gVizuraz.size());
         gVizuraz[i].State[CauseDth] = kCauseBottleneck;
         KillVibbet(gVizuraz[i], i);
     }

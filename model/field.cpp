@@ -1,6 +1,5 @@
 // field.cpp: the field grid, ground tiles, obstacle blocks, resources and the line-of-sight test.
 #include <cstdio>  // std::fprintf for the placement warnings
-#include <cstdlib> // rand
 
 #include "model/model.h"
 #include "model/search_index.h" // the open-cell bitmap and the faster line of sight
@@ -25,8 +24,8 @@ bool SquareHitsBlock(int x, int y) {
 // Draws a random open cell for a resource, x first then y. False if none turned up in time.
 bool DrawResourceCell(int& x, int& y) {
     for (int failed = 0; failed < kMaxFailedDraws; failed++) {
-        x = rand() % (gFieldX - 201) + 101;
-        y = rand() % (gFieldY - 201) + 101;
+        x = Rand() % (gFieldX - 201) + 101;
+        y = Rand() % (gFieldY - 201) + 101;
         if (WorldCell(x, y) == kCellOpen) return true;
     }
     return false;
@@ -37,8 +36,8 @@ void SetRandomBlocks() {
     for (int n = 1; n <= gSetBlocks; n++) {
         int x = 0, y = 0, failed = 0;
         for (;;) {
-            x = rand() % (gFieldX - 300) + 100;
-            y = rand() % (gFieldY - 300) + 100;
+            x = Rand() % (gFieldX - 300) + 100;
+            y = Rand() % (gFieldY - 300) + 100;
             if (!SquareHitsBlock(x, y)) break;
             if (++failed >= kMaxFailedDraws) {
                 std::fprintf(stderr, "Vizuraz: no room for more blocks; placed %d of %d.\n", n - 1,
@@ -67,7 +66,7 @@ void TileWorld() {
 // Marks the square at (x, y) with kind (0 ground, 1 obstacle) and records it.
 void NewBlock(int kind, int x, int y) {
     int style = 1;
-    if (kind == kCellBlock) style = 4 + static_cast<int>(rand() * 4.656612873077393e-10 * 4);
+    if (kind == kCellBlock) style = 4 + static_cast<int>(Rand() * 4.656612873077393e-10 * 4);
     RestoreBlock(Block{x, y, style, kind});
 }
 

@@ -1,6 +1,5 @@
 // founders.cpp: founders and migrants with random genomes, and the end-of-replicate clearance.
 #include <cstdio>  // std::fprintf for the placement warning
-#include <cstdlib> // rand
 
 #include "model/model.h"
 
@@ -12,7 +11,7 @@ constexpr int kMaxFailedDraws = 1000000;
 
 // Draws one random allele of trait row t, counting it when it is the high value.
 double DrawAllele(int t) {
-    if (rand() % 2 == 1) {
+    if (Rand() % 2 == 1) {
         gAlleleCount[t] += 1;
         return gTraitHighValue[t];
     }
@@ -43,7 +42,7 @@ void SetHoldings(Vibbet& v) {
         return;
     }
     double eggs = 0.0;
-    if (s[FertFlag] == 3.0) eggs = rand() % 5 + 1;
+    if (s[FertFlag] == 3.0) eggs = Rand() % 5 + 1;
     s[SHTunit] = eggs * s[EggInvestSHT] + 10.0;
     s[LNGunit] = eggs * s[EggInvestLNG] + 1.0;
     s[STRunit] = eggs * s[EggInvestSTR] + gGrowthParameter[v.SizeClass];
@@ -56,8 +55,8 @@ void SetVizuraz(int count) {
     for (int n = 0; n < count; n++) {
         int x = 0, y = 0, failed = 0;
         for (;;) {
-            x = (rand() % (gFieldX / 100)) * 100 + 100;
-            y = (rand() % (gFieldY / 100)) * 100 + 100;
+            x = (Rand() % (gFieldX / 100)) * 100 + 100;
+            y = (Rand() % (gFieldY / 100)) * 100 + 100;
             if (WorldCell(x, y) == kCellOpen) break;
             if (++failed >= kMaxFailedDraws) {
                 std::fprintf(stderr, "Vizuraz: no open lattice point left; placed %d of %d.\n", n,
@@ -80,21 +79,21 @@ void NewVibbet(int x, int y) {
     DrawGenotype(v);
     ExpressGenotype(v);
 
-    s[Size] = rand() % (static_cast<int>(s[AdultSize]) + 1);
+    s[Size] = Rand() % (static_cast<int>(s[AdultSize]) + 1);
     v.SizeClass = static_cast<int>(s[Size]);
     if (v.SizeClass > 0) s[Age] = v.SizeClass / s[AdultSize] * gLifeSpan * 0.5;
 
     if (s[Gender] == 2.0) {
         if (v.SizeClass == s[AdultSize]) {
-            s[FertFlag] = rand() % 2 + 2;
+            s[FertFlag] = Rand() % 2 + 2;
             if (s[FertFlag] == 2.0)
-                s[FertTime] = (rand() % static_cast<int>(s[FertTimePer])) + gMasterClock + 1.0;
+                s[FertTime] = (Rand() % static_cast<int>(s[FertTimePer])) + gMasterClock + 1.0;
         } else {
             s[FertFlag] = 1.0;
         }
     }
     SetHoldings(v);
-    s[Dir] = (rand() % 8) * 45;
+    s[Dir] = (Rand() % 8) * 45;
     v.GridX = x;
     v.GridY = y;
     if (v.SizeClass == 0) s[EggHatchTime] = s[EggHatchPer] + gMasterClock + s[STRunit] / 3.0;

@@ -1,5 +1,4 @@
 // genetics.cpp: the trait table, start-up defaults, genome layout, expression and mutation.
-#include <cstdlib> // rand
 #include <cstring> // std::strncpy
 
 #include "model/model.h"
@@ -153,8 +152,8 @@ void SetGenes() {
     for (int g = 0; g < gNumberOfGenes; g++) {
         bool clash = true;
         while (clash) {
-            gChromosomeNumber[g] = rand() % gNumberOfChromosomes;
-            gChromosomePosition[g] = rand() % gNumberOfLoci;
+            gChromosomeNumber[g] = Rand() % gNumberOfChromosomes;
+            gChromosomePosition[g] = Rand() % gNumberOfLoci;
             clash = false;
             for (int j = 0; j < gNumberOfGenes; j++) {
                 if (j != g && gChromosomeNumber[j] == gChromosomeNumber[g] &&
@@ -169,7 +168,7 @@ void SetGenes() {
         int locus;
         bool onGene = true;
         while (onGene) {
-            locus = rand() % gNumberOfLoci;
+            locus = Rand() % gNumberOfLoci;
             onGene = false;
             for (int g = 0; g < gNumberOfGenes; g++) {
                 if (gChromosomeNumber[g] == k && gChromosomePosition[g] == locus) {

@@ -1,6 +1,5 @@
 // mating.cpp: the male's mate search, the egg count and meiosis of one offspring.
 #include <cmath>   // std::sqrt
-#include <cstdlib> // rand
 #include <vector>
 
 #include "model/model.h"
@@ -45,7 +44,7 @@ void ReplicateAndMutate(const Vibbet& father, const Vibbet& mother) {
         gGene5traitLocus[g] = gGene6traitLocus[g] = mother.Alleles1[g];
         gGene7traitLocus[g] = gGene8traitLocus[g] = mother.Alleles2[g];
         for (int c = 0; c < 8; c++) {
-            int m = rand() % 10000 + 1;
+            int m = Rand() % 10000 + 1;
             if (m < gMutationFactor) kChromatid[c][g] = Mutate(gGenetraitCode[g], kChromatid[c][g]);
         }
     }
@@ -71,11 +70,11 @@ void CrossingOver() {
     for (int k = 0; k < gNumberOfChromosomes; k++) {
         for (int parent = 0; parent < 2; parent++) {
             double* const* c = kChromatid + 4 * parent;
-            int u = rand() % gCrossoverEvents;
+            int u = Rand() % gCrossoverEvents;
             for (int e = 0; e < u; e++) {
-                int x = rand() % gNumberOfLoci;
-                while (x == gCentromere[k]) x = rand() % gNumberOfLoci;
-                int s = rand() % 4; // pairs (1,3) (1,4) (2,3) (2,4)
+                int x = Rand() % gNumberOfLoci;
+                while (x == gCentromere[k]) x = Rand() % gNumberOfLoci;
+                int s = Rand() % 4; // pairs (1,3) (1,4) (2,3) (2,4)
                 CrossOver(k, x, c[s / 2], c[2 + s % 2]);
             }
         }
@@ -88,7 +87,7 @@ void ChooseGametes(Vibbet& kid) {
         kid.GeneTraitCode[g] = gGenetraitCode[g];
         kid.GeneChromosome[g] = gGenetraitChromosome[g];
         kid.GenePosition[g] = gGenetraitPosition[g];
-        int q = rand() % 16;
+        int q = Rand() % 16;
         kid.Alleles1[g] = kChromatid[q / 4][g];
         kid.Alleles2[g] = kChromatid[4 + q % 4][g];
     }
@@ -169,7 +168,7 @@ Vibbet NewVibbet2(const Vibbet& father, const Vibbet& mother) {
     ChooseGametes(kid);
     kid.SizeClass = 0;
     if (s[Gender] == 2.0) s[FertFlag] = 1.0;
-    s[Dir] = (rand() % 8) * 45;
+    s[Dir] = (Rand() % 8) * 45;
     s[STRunit] = mother.State[EggInvestSTR];
     s[SHTunit] = mother.State[EggInvestSHT];
     s[LNGunit] = mother.State[EggInvestLNG];

@@ -334,9 +334,31 @@ void KillVibbet(Vibbet& v, int index);
 // Random generator (random_state.cpp)
 // ---------------------------------------------------------------------------
 
-constexpr int kRandomStateBytes = 128; // rand()'s whole state: degree 31 and its position
+constexpr int kRandomStateBytes = 128; // the generator's stored state: its position and 31 words
+constexpr int kRandomDegree = 31;      // words in the generator's table
+constexpr int kRandomSeparation = 3;   // distance between the generator's two taps
 
-// Seeds rand() with seed on a state buffer of ours: the same draws as srand(seed).
+// The model's one random stream: an additive feedback generator, x[n] = x[n-31] + x[n-3]
+// (mod 2^32), each draw the new word without its lowest bit (0..2^31-1). Seeded like the C
+// library's srand, it gives the same draws as that library's rand(); ours costs no lock per draw
+// and no other code in the process can advance it. Per program; seeded per run.
+struct RandomGenerator {
+    unsigned Table[kRandomDegree]; // the last 31 words
+    int Front;                     // the word the next draw adds to
+    int Rear;                      // the word it adds, kRandomSeparation behind Front
+};
+extern RandomGenerator gRandom;
+
+// The next draw of the model's random stream, 0..2147483647.
+inline int Rand() {
+    RandomGenerator& g = gRandom;
+    unsigned v = g.Table[g.Front] += g.Table[g.Rear];
+    g.Front = g.Front == kRandomDegree - 1 ? 0 : g.Front + 1;
+    g.Rear = g.Rear == kRandomDegree - 1 ? 0 : g.Rear + 1;
+    return static_cast<int>(v >> 1);
+}
+
+// Seeds Rand() with seed: the same draws as the C library's srand(seed) and rand().
 void SeedRandomGenerator(unsigned seed);
 // Copies the generator's whole state, its position included, into out.
 void CopyRandomState(unsigned char out[kRandomStateBytes]);

@@ -10,7 +10,6 @@
 #include <csignal> // sig_atomic_t
 #include <cmath>   // std::trunc
 #include <cstdio>  // snprintf
-#include <cstdlib> // rand
 
 // Hooks of the headless run in progress; null in a viewed run.
 static const HeadlessHooks* sHeadlessHooks = nullptr;
@@ -110,7 +109,7 @@ void StepSimulation() {
     if (gBottleneckSwitch != 0 && gBottleneckTime == gMasterClock) BottleneckEvent();
     VibbetAction();
     if (gMasterClock == std::trunc(gMasterClock)) {
-        int r = rand() % 100 + 1;
+        int r = Rand() % 100 + 1;
         if (r <= gSupplyRate) ReplenishResources();
     }
 }

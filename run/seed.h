@@ -6,5 +6,5 @@ extern unsigned gRunSeed;
 // 1 when the user asked for gRunSeed (--seed), 0 when it comes from the clock; per program.
 extern int gSeedRequested;
 
-// Seeds rand() with gRunSeed, first taking the calendar time unless a seed was requested.
+// Seeds the model's random stream with gRunSeed, first taking the calendar time unless a seed was requested.
 void SeedRandom();

@@ -288,12 +288,12 @@ TEST(WanderTest, StepsAheadOrBouncesOffShutCells) {
         v.State[EggInvestSHT] = 30; // ceilings high enough that no energy is banked
         for (const auto& b : c.blocks) NewBlock(kCellBlock, b.first, b.second);
         double before = v.State[SHTunit] - Upkeep(i);
-        srand(9);
-        rand();
-        int nextDraw = rand();
-        srand(9);
+        SeedRandomGenerator(9);
+        Rand();
+        int nextDraw = Rand();
+        SeedRandomGenerator(9);
         VibbetAction();
-        EXPECT_EQ(rand(), nextDraw) << c.what << ": a step makes one draw";
+        EXPECT_EQ(Rand(), nextDraw) << c.what << ": a step makes one draw";
         const Vibbet& w = gVizuraz[0];
         EXPECT_EQ(w.GridX, c.toX) << c.what;
         EXPECT_EQ(w.GridY, c.toY) << c.what;
@@ -305,12 +305,12 @@ TEST(WanderTest, StepsAheadOrBouncesOffShutCells) {
 }
 
 // A seed whose first draw makes a turn for a turning tendency of 10, with a second draw of the
-// wanted parity; the draws are replayed with rand() exactly as the pass makes them.
+// wanted parity; the draws are replayed with Rand() exactly as the pass makes them.
 unsigned SeedForTurn(bool even) {
     for (unsigned seed = 1;; seed++) {
-        srand(seed);
-        int r = rand() % 100 + 1;
-        int side = rand() % 100 + 1;
+        SeedRandomGenerator(seed);
+        int r = Rand() % 100 + 1;
+        int side = Rand() % 100 + 1;
         if (r < 10 && (side % 2 == 0) == even) return seed;
     }
 }
@@ -328,13 +328,13 @@ TEST(WanderTest, ATurnKeepsTheCellAndCostsOnlyUpkeep) {
         gVizuraz[i].State[Dir] = c.dir;
         double sht = gVizuraz[i].State[SHTunit] - Upkeep(i);
         unsigned seed = SeedForTurn(c.even);
-        srand(seed);
-        rand();
-        rand();
-        int nextDraw = rand();
-        srand(seed);
+        SeedRandomGenerator(seed);
+        Rand();
+        Rand();
+        int nextDraw = Rand();
+        SeedRandomGenerator(seed);
         VibbetAction();
-        EXPECT_EQ(rand(), nextDraw) << "a turn makes exactly two draws";
+        EXPECT_EQ(Rand(), nextDraw) << "a turn makes exactly two draws";
         EXPECT_EQ(gVizuraz[0].State[Dir], c.dirAfter);
         EXPECT_EQ(gVizuraz[0].GridX, 500);
         EXPECT_EQ(gVizuraz[0].GridY, 500);
@@ -482,7 +482,7 @@ std::vector<Vibbet> RunReplicate(unsigned seed, int steps) {
     for (int& on : gFileOut) on = 0;
     gMateColor1 = gMateColor3 = 1;
     gAverageColor1 = gAverageColor3 = 0.0; // kept across replicates: start both runs alike
-    srand(seed);
+    SeedRandomGenerator(seed);
     StartReplicate();
     for (int step = 1; step <= steps; step++) {
         StepSimulation();

@@ -18,7 +18,7 @@ namespace {
 // A small, quick run: few founders on the smallest field, files in a fresh folder.
 std::string SmallRun(unsigned seed) {
     std::string dir = FreshRun();
-    srand(seed);
+    SeedRandomGenerator(seed);
     gSetVizuraz = 30;
     gFieldX = gFieldY = 1000;
     gBlocksSwitch = 0;
@@ -244,7 +244,7 @@ std::vector<std::string> RunNamed(const std::string& dir, const char* stem, unsi
     snprintf(gFile, sizeof gFile, "%s", stem);
     InitGlobals(); // the field grid, should the files of the run before have released it
     SetFiles();
-    srand(seed);
+    SeedRandomGenerator(seed);
     NoGraphics(HeadlessHooks{nullptr, nullptr, nullptr});
     CloseFiles();
     std::vector<std::string> files;
@@ -288,7 +288,7 @@ TEST(Driver, ARunAfterAnotherInOneProgramWritesWhatAFreshProgramWrites) {
 // One replicate of 400 steps from seed, before its first output time: its population, birth
 // and death counts and allele counts at the end.
 std::vector<double> ReplicateTrace(unsigned seed) {
-    srand(seed);
+    SeedRandomGenerator(seed);
     StartReplicate();
     for (int step = 0; step < 400; step++) {
         StepSimulation();

@@ -36,13 +36,13 @@ TEST(BottleneckTest, KillsItsShareByRandomDrawsFromTheShrinkingPopulation) {
 
         // The expected victims, replayed with the same draws.
         const unsigned seed = 77;
-        srand(seed);
+        SeedRandomGenerator(seed);
         std::vector<int> expected = Codes();
         for (int k = 0; k < c.killed; k++)
-            expected.erase(expected.begin() + static_cast<unsigned>(rand()) % expected.size());
-        int nextDraw = rand();
+            expected.erase(expected.begin() + static_cast<unsigned>(Rand()) % expected.size());
+        int nextDraw = Rand();
 
-        srand(seed);
+        SeedRandomGenerator(seed);
         StartDeathLog();
         BottleneckEvent();
         std::map<int, std::string> dead = StopDeathLog();
@@ -51,7 +51,7 @@ TEST(BottleneckTest, KillsItsShareByRandomDrawsFromTheShrinkingPopulation) {
         EXPECT_EQ(gDeathRateCounter, c.killed);
         EXPECT_EQ(static_cast<int>(dead.size()), c.killed);
         for (const auto& d : dead) EXPECT_EQ(d.second, "Bottleneck_Event");
-        EXPECT_EQ(rand(), nextDraw) << "one draw per victim, no more";
+        EXPECT_EQ(Rand(), nextDraw) << "one draw per victim, no more";
         EXPECT_TRUE(AlleleCountsMatchPopulation());
     }
 }

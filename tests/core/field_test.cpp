@@ -72,11 +72,11 @@ TEST(FieldTest, RandomBlocksNeverShareACellAndReplayTheirDraws) {
         ResetModel(2000, seed);
         gRandomBlocks = 1;
         gSetBlocks = 25;
-        srand(seed);
-        int x0 = rand() % 1700 + 100, y0 = rand() % 1700 + 100;
-        int style0 = 4 + static_cast<int>(rand() * 4.656612873077393e-10 * 4);
+        SeedRandomGenerator(seed);
+        int x0 = Rand() % 1700 + 100, y0 = Rand() % 1700 + 100;
+        int style0 = 4 + static_cast<int>(Rand() * 4.656612873077393e-10 * 4);
         size_t tiles = gBlocks.size();
-        srand(seed);
+        SeedRandomGenerator(seed);
         SetBlocks();
         ASSERT_EQ(gBlocks.size(), tiles + 25);
         const Block& first = gBlocks[tiles];

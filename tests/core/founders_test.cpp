@@ -10,7 +10,7 @@
 
 namespace {
 
-// Replays with rand() the draws of one founder at (x, y) and builds what it must look like.
+// Replays with Rand() the draws of one founder at (x, y) and builds what it must look like.
 // The genotype is expressed by ExpressGenotype, which the genetics tests cover.
 Vibbet ReplayFounder(int x, int y, int code) {
     Vibbet v;
@@ -21,18 +21,18 @@ Vibbet ReplayFounder(int x, int y, int code) {
             v.GeneTraitCode[g] = gTraitCodeNumber[t];
             v.GeneChromosome[g] = gChromosomeNumber[g];
             v.GenePosition[g] = gChromosomePosition[g];
-            v.Alleles1[g] = rand() % 2 ? gTraitHighValue[t] : gTraitLowValue[t];
-            v.Alleles2[g] = rand() % 2 ? gTraitHighValue[t] : gTraitLowValue[t];
+            v.Alleles1[g] = Rand() % 2 ? gTraitHighValue[t] : gTraitLowValue[t];
+            v.Alleles2[g] = Rand() % 2 ? gTraitHighValue[t] : gTraitLowValue[t];
         }
     ExpressGenotype(v);
     s[CodeNum] = code;
-    v.SizeClass = rand() % (int(s[AdultSize]) + 1);
+    v.SizeClass = Rand() % (int(s[AdultSize]) + 1);
     s[Size] = v.SizeClass;
     if (v.SizeClass > 0) s[Age] = v.SizeClass / s[AdultSize] * gLifeSpan * 0.5;
     bool female = s[Gender] == 2.0;
     if (female && v.SizeClass == s[AdultSize]) {
-        s[FertFlag] = rand() % 2 + 2;
-        if (s[FertFlag] == 2) s[FertTime] = rand() % int(s[FertTimePer]) + gMasterClock + 1.0;
+        s[FertFlag] = Rand() % 2 + 2;
+        if (s[FertFlag] == 2) s[FertTime] = Rand() % int(s[FertTimePer]) + gMasterClock + 1.0;
     } else if (female) {
         s[FertFlag] = 1;
     }
@@ -42,12 +42,12 @@ Vibbet ReplayFounder(int x, int y, int code) {
         s[STRunit] = s[EggInvestSTR];
         s[EggHatchTime] = s[EggHatchPer] + gMasterClock + s[STRunit] / 3.0;
     } else {
-        int k = s[FertFlag] == 3 ? rand() % 5 + 1 : 0;
+        int k = s[FertFlag] == 3 ? Rand() % 5 + 1 : 0;
         s[SHTunit] = k * s[EggInvestSHT] + 10.0;
         s[LNGunit] = k * s[EggInvestLNG] + 1.0;
         s[STRunit] = k * s[EggInvestSTR] + gGrowthParameter[v.SizeClass];
     }
-    s[Dir] = rand() % 8 * 45;
+    s[Dir] = Rand() % 8 * 45;
     v.GridX = x;
     v.GridY = y;
     return v;
@@ -69,12 +69,12 @@ TEST(FoundersTest, NewVibbetMakesItsDrawsInOrder) {
         bool migrant = seed % 2 == 0;
         gMasterClock = migrant ? 50.0 : 0.0;
         gTotalNewVizuraz = migrant ? 7 : 0;
-        srand(seed);
+        SeedRandomGenerator(seed);
         Vibbet want = ReplayFounder(300, 400, gTotalNewVizuraz + 1);
-        int nextDraw = rand();
-        srand(seed);
+        int nextDraw = Rand();
+        SeedRandomGenerator(seed);
         NewVibbet(300, 400);
-        EXPECT_EQ(rand(), nextDraw) << "seed " << seed << ": draw count differs";
+        EXPECT_EQ(Rand(), nextDraw) << "seed " << seed << ": draw count differs";
         ASSERT_EQ(gVizuraz.size(), 1u);
         const Vibbet& got = gVizuraz[0];
         for (int i = 0; i < kStateSlots; i++) EXPECT_EQ(got.State[i], want.State[i]) << "slot " << i;

@@ -33,7 +33,7 @@ Vibbet MakeGenotype(double (*allele)(int row, int gene, int homolog)) {
 
 TEST_F(GeneticsTest, SetGenesGivesUniqueLociAndFreeCentromeresOverManySeeds) {
     for (unsigned seed = 1; seed <= 200; seed++) {
-        srand(seed);
+        SeedRandomGenerator(seed);
         SetGenes();
         std::set<std::pair<int, int>> pairs;
         for (int g = 0; g < gNumberOfGenes; g++) {
@@ -50,18 +50,18 @@ TEST_F(GeneticsTest, SetGenesGivesUniqueLociAndFreeCentromeresOverManySeeds) {
 }
 
 TEST_F(GeneticsTest, SetGenesReplaysTheSameDrawsForTheSameSeed) {
-    srand(42);
+    SeedRandomGenerator(42);
     SetGenes();
     int first[102];
     for (int g = 0; g < 101; g++) first[g] = gChromosomeNumber[g] * 1000 + gChromosomePosition[g];
     int cen = gCentromere[26];
-    srand(42);
+    SeedRandomGenerator(42);
     SetGenes();
     for (int g = 0; g < 101; g++) EXPECT_EQ(first[g], gChromosomeNumber[g] * 1000 + gChromosomePosition[g]);
     EXPECT_EQ(cen, gCentromere[26]);
     // The first gene's chromosome is the first draw of the seed.
-    srand(42);
-    int c = rand() % 27;
+    SeedRandomGenerator(42);
+    int c = Rand() % 27;
     EXPECT_EQ(first[0] / 1000, c);
 }
 

@@ -175,12 +175,12 @@ TEST(MatingTest, MeiosisDrawsOneChromatidPerParentAtEveryGene) {
     const Vibbet father = gVizuraz[fa], mother = gVizuraz[mo];
     int fromFirst = 0, hetero = 0, linkedSame = 0, linkedPairs = 0;
     for (int n = 0; n < 300; n++) {
-        srand(1000 + n);
-        for (int k = 0; k < 8 * 101 + 101 + 1; k++) rand();
-        int next = rand();
-        srand(1000 + n);
+        SeedRandomGenerator(1000 + n);
+        for (int k = 0; k < 8 * 101 + 101 + 1; k++) Rand();
+        int next = Rand();
+        SeedRandomGenerator(1000 + n);
         Vibbet kid = NewVibbet2(father, mother);
-        EXPECT_EQ(rand(), next) << "no crossover draws when crossing over is off";
+        EXPECT_EQ(Rand(), next) << "no crossover draws when crossing over is off";
         EXPECT_EQ(gVizuraz.back().State[CodeNum], kid.State[CodeNum]);
         int lastHetero = -1;
         bool lastFirst = false;
@@ -292,13 +292,13 @@ TEST(MatingTest, AlleleCountsFollowBirthsAndDeaths) {
     gCrossoverEvents = 3;
     gFileOut[3] = 0;
     SetVizuraz(60);
-    srand(99);
+    SeedRandomGenerator(99);
     for (int n = 0; n < 300; n++) {
         int size = static_cast<int>(gVizuraz.size());
-        if (rand() % 3 != 0 || size < 10) {
-            NewVibbet2(gVizuraz[rand() % size], gVizuraz[rand() % size]);
+        if (Rand() % 3 != 0 || size < 10) {
+            NewVibbet2(gVizuraz[Rand() % size], gVizuraz[Rand() % size]);
         } else {
-            int i = rand() % size;
+            int i = Rand() % size;
             gVizuraz[i].State[CauseDth] = kCauseOldAge;
             KillVibbet(gVizuraz[i], i);
         }

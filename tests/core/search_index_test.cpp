@@ -32,7 +32,7 @@ std::string Snapshot() {
     }
     for (const Resource& r : gResources) out << r.X << ' ' << r.Y << ' ' << r.Eaten << '\n';
     out << gNumberOfVizuraz << ' ' << gTotalNewVizuraz << ' ' << gRepRateCounter << ' '
-        << gDeathRateCounter << ' ' << gAverageColor1 << ' ' << rand() << '\n';
+        << gDeathRateCounter << ' ' << gAverageColor1 << ' ' << Rand() << '\n';
     return out.str();
 }
 
@@ -64,7 +64,7 @@ std::string RunSetting(const Setting& s, unsigned seed, int steps, int useIndex)
         gMasterClockInt = step;
         gMasterClock = step * 0.01;
         VibbetAction();
-        if (gMasterClock == static_cast<int>(gMasterClock) && rand() % 100 + 1 <= 100)
+        if (gMasterClock == static_cast<int>(gMasterClock) && Rand() % 100 + 1 <= 100)
             ReplenishResources();
     }
     std::string snap = Snapshot();
@@ -91,10 +91,10 @@ TEST(SearchIndexTest, LineOfSightFromBlocksMatchesTheCells) {
     gRandomBlocks = 1;
     gSetBlocks = 60;
     SetBlocks();
-    srand(17);
+    SeedRandomGenerator(17);
     for (int n = 0; n < 20000; n++) {
-        int x1 = rand() % 2000, y1 = rand() % 2000;
-        int x2 = x1 + rand() % 401 - 200, y2 = y1 + rand() % 401 - 200;
+        int x1 = Rand() % 2000, y1 = Rand() % 2000;
+        int x2 = x1 + Rand() % 401 - 200, y2 = y1 + Rand() % 401 - 200;
         if (x2 < 0 || y2 < 0 || x2 >= 2000 || y2 >= 2000) continue;
         int cells = BlockingPath(x1, y1, x2, y2);
         BeginSearchIndex();

@@ -476,7 +476,7 @@ std::vector<std::string> RunAndCollect(bool viewed, int stepsPerFrame = 1) {
     gMigrantTime = 202 * 0.01;
     gNumberOfMigrants = 5;
     SetFiles();
-    srand(11);
+    SeedRandomGenerator(11);
     if (!viewed) {
         NoGraphics(HeadlessHooks{nullptr, nullptr, nullptr});
     } else {

@@ -5,7 +5,7 @@
 #include <chrono> // steady_clock, for --account
 #include <clocale>
 #include <cstdio>
-#include <cstdlib> // srand, strtoul
+#include <cstdlib> // strtoul
 #include <cstring>
 #include <map>
 #include <string>
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     gtk_init_check(nullptr, nullptr);
     std::setlocale(LC_NUMERIC, "C");
     gToolkitSeconds = Since(a);
-    std::srand(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
+    SeedRandomGenerator(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
     gProgressEndSeconds = 0; // scripts time the run and wait for its end
     SetFiles();
     OutputSettingsFile(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10))); // as the desktop program does

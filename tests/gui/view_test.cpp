@@ -90,7 +90,7 @@ pid_t StartViewedRun(const RunSettings& s, const std::string& dir, int runs = 1,
         snprintf(gFile, sizeof gFile, "Sim%d", run);
         InitGlobals(); // the field grid, should the files of the run before have released it
         SetFiles();
-        srand(s.seed);
+        SeedRandomGenerator(s.seed);
         Graphics();
         // As the desktop program does after its run: the files are completed once the view is gone.
         CloseFiles();

@@ -1,15 +1,13 @@
 // model_fixture.cpp: a fresh model state and hand-made individuals for the model's tests.
 #include "tests/support/model_fixture.h"
 
-#include <cstdlib> // srand
-
 // Start-up tables, a fresh run's state, a fresh layout and the tiles of a square field.
 void ResetModel(int fieldSide, unsigned seed) {
     InitGlobals();
     ReadData();
     ResetRun();
     gFieldX = gFieldY = fieldSide;
-    srand(seed);
+    SeedRandomGenerator(seed);
     SetGenes();
     TileWorld();
 }
