@@ -8,6 +8,7 @@
 #include "run/folders.h" // MakeFolders
 #include "run/run.h"
 #include "run/seed.h"
+#include "run/start_from.h"
 #include "settings/settings.h"
 #include "snapshot/snapshot.h"
 
@@ -120,28 +121,6 @@ std::string ApplySettingsFile(const std::string& path, SettingsForm& s) {
     return "";
 }
 
-// The value key has in s, as a settings file would give it.
-std::string ValueOf(const std::string& key, SettingsForm& s) {
-    int kind = SettingKindOf(key.c_str());
-    if (kind == kCheckBox || kind == kRadioEven) return s.active[key] ? "1" : "0";
-    return s.text[key];
-}
-
-// A run started from a snapshot takes the field, blocks, founders and resources from it: their
-// settings become the snapshot's, with a warning for each the user gave otherwise.
-void TakeFixedSettings(const Snapshot& snap, const std::string& file, bool quiet, SettingsForm& s) {
-    for (int i = 0; i < kSnapshotFixedKeyCount; i++) {
-        std::string key = kSnapshotFixedKeys[i];
-        std::string fixed = SnapshotSetting(snap, key);
-        std::string mine = ValueOf(key, s);
-        bool differs = mine != fixed && read_d(mine.c_str()) != read_d(fixed.c_str());
-        if (!quiet && sGiven.count(key) != 0 && differs)
-            fprintf(stderr, "vizuraz-batch: warning: %s=%s is ignored: the snapshot \"%s\" fixes it at %s\n",
-                    key.c_str(), mine.c_str(), file.c_str(), fixed.c_str());
-        ApplySetting(key, fixed, key + "=" + fixed, "", s);
-    }
-}
-
 // Parses --snapshot-at: "end", or an output time of the run (a whole multiple of the output step
 // from 0 to the stop time); the reason when it is neither, else "".
 std::string SetSnapshotTime(const std::string& text) {
@@ -246,7 +225,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (startOption->count() > 0) TakeFixedSettings(snapshot, startFile, quiet, settings);
+    // A run started from a snapshot takes the field, blocks, founders and resources from it, with
+    // a warning for each setting the user gave otherwise.
+    if (startOption->count() > 0) {
+        std::vector<FixedSetting> changed;
+        std::string why;
+        if (!EnterSnapshotFixedSettings(snapshot, startFile, settings, &changed, &why)) {
+            fprintf(stderr, "vizuraz-batch: %s\n", why.c_str());
+            return 2;
+        }
+        for (const FixedSetting& c : changed)
+            if (!quiet && sGiven.count(c.key) != 0)
+                fprintf(stderr, "vizuraz-batch: warning: %s=%s is ignored: the snapshot \"%s\" fixes it at %s\n",
+                        c.key.c_str(), c.given.c_str(), startFile.c_str(), c.fixed.c_str());
+    }
 
     const char* message = nullptr;
     SettingsSource source = FormSource(settings);
@@ -257,12 +249,10 @@ int main(int argc, char** argv) {
             fprintf(stderr, "vizuraz-batch: %s\n", message);
         return 2;
     }
-    if (!snapshotFile.empty()) {
+    if (continueOption->count() > 0) {
         // The positions lie on the snapshot's field, whatever its settings said.
         gFieldX = snapshot.FieldX;
         gFieldY = snapshot.FieldY;
-    }
-    if (continueOption->count() > 0) {
         if (gStopTime < snapshot.Clock) {
             fprintf(stderr, "vizuraz-batch: snapshot \"%s\" was taken at clock %g, after fSimEnd=%s\n",
                     continueFile.c_str(), snapshot.Clock, StoredText("fSimEnd").c_str());
@@ -270,7 +260,7 @@ int main(int argc, char** argv) {
         }
         gResumeSnapshot = &snapshot;
     }
-    if (startOption->count() > 0) gStartSnapshot = &snapshot;
+    if (startOption->count() > 0) StartRunsFrom(snapshot);
     if (snapshotAtOption->count() > 0) {
         std::string why = SetSnapshotTime(snapshotAt);
         if (!why.empty()) return UsageError(app, why);

@@ -8,7 +8,10 @@
 #include "run/folders.h"
 #include "run/run.h"           // CatchStopSignals, StopSignal
 #include "run/seed.h"              // gRunSeed, SeedRandom
+#include "run/start_from.h"        // EnterSnapshotFixedSettings, StartRunsFrom
+#include "settings/settings.h"
 #include "settings/settings_window.h" // OptionsScreen
+#include "snapshot/snapshot.h"
 #include "view/view.h"                // Graphics
 
 #include <gtk/gtk.h>
@@ -51,6 +54,18 @@ static void ReportIncompleteFiles() {
     ErrorDialog(message.c_str(), "Files Incomplete", true);
 }
 
+// Makes the settings a snapshot fixes the snapshot's in the globals, so that the settings window
+// shows them; false with *error when the snapshot's settings are refused.
+// NOTE: the other settings keep their start values; the whole set is checked as the window would.
+static bool TakeSnapshotSettings(const Snapshot& snap, const std::string& file, std::string* error) {
+    SettingsForm form = InitialForm();
+    if (!EnterSnapshotFixedSettings(snap, file, form, nullptr, error)) return false;
+    const char* message = nullptr;
+    if (ValidateSettings(FormSource(form), &message)) return true;
+    *error = "with the snapshot \"" + file + "\": " + message;
+    return false;
+}
+
 // Sets up the run in the settings window, runs it headless or viewed, and completes its files.
 int main(int argc, char** argv) {
     // Options first: --help and --version answer without a display.
@@ -58,28 +73,48 @@ int main(int argc, char** argv) {
     SetUpCommandLine(app, "Vizuraz: set up a simulation of evolution in the settings window, then watch it "
                           "run or let it run headless.\nThe output files go beside the program.");
     CLI::Option* seedOption = AddSeedOption(app, &gRunSeed);
+    std::string startFile;
+    CLI::Option* startOption =
+        app.add_option("--start-from", startFile,
+                       "begin every replicate with the snapshot's field, genome layout and\n"
+                       "population at clock 0; the settings window rules the rest")
+            ->type_name("FILE");
     int status = ParseCommandLine(app, argc, argv);
     if (status >= 0) return status;
     gSeedRequested = seedOption->count() > 0;
 
     strcpy(gEndChar, "\r");
+    InitGlobals();
+    ReadData();
+    // A snapshot that cannot be used is refused before any window opens or any file is written.
+    Snapshot snapshot;
+    const bool fromSnapshot = startOption->count() > 0;
+    std::string error;
+    if (fromSnapshot && (!ReadSnapshotFile(startFile, &snapshot, &error) ||
+                         !TakeSnapshotSettings(snapshot, startFile, &error))) {
+        fprintf(stderr, "Vizuraz: %s\n", error.c_str());
+        return 2;
+    }
     SetFolders(ExecutablePath());
     if (!StartToolkit()) {
         fprintf(stderr, "Vizuraz: no display to show the settings window on (is DISPLAY set?). "
                         "vizuraz-batch runs without one.\n");
         return 1;
     }
-    InitGlobals();
-    ReadData();
     SetViewDefaults();
     SetLetterWidths();
     gGTKAnswer = 1;
     OptionsScreen();
     while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
     if (gGTKAnswer != 1) return 0; // Exit: no files are created, earlier ones stay as they are
+    if (fromSnapshot) StartRunsFrom(snapshot);
     // The seed is the one in the window (--seed fills it), or the clock's when it was left empty.
     SeedRandom();
-    printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", gRunSeed, gRunSeed);
+    if (fromSnapshot)
+        printf("Seed: %u (vizuraz-batch --seed %u --start-from \"%s\" with the same settings repeats the run)\n",
+               gRunSeed, gRunSeed, startFile.c_str());
+    else
+        printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", gRunSeed, gRunSeed);
     fflush(stdout);
     // A headless run may go on for hours: SIGTERM (a logout, a shutdown) and SIGHUP end it after
     // the current step with every file completed, as Escape does.
