@@ -330,4 +330,4 @@ void NoGraphicsWithProgress() {
     CloseProgressWindow();
 }
 
-double gProgressEndSeconds = 4;
+double gProgressEndSeconds = 2;

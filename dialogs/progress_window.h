@@ -6,7 +6,7 @@
 // Runs the whole headless run with the progress window shown and Escape polled, then says
 // where the files are for gProgressEndSeconds.
 void NoGraphicsWithProgress();
-extern double gProgressEndSeconds; // how long the end note stays; 4 (the test tool sets 0)
+extern double gProgressEndSeconds; // how long the end note stays before the settings window comes back; 2 (the test tool sets 0)
 // Says where the files are (and whether the run was stopped), then keeps the window up for
 // seconds or until it is closed.
 void ShowRunEnd(double seconds);

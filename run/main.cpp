@@ -66,6 +66,64 @@ static bool TakeSnapshotSettings(const Snapshot& snap, const std::string& file, 
     return false;
 }
 
+// The folder of the output files as a user looks for it: absolute, without the closing "/".
+static std::string ShownFolder() {
+    std::string folder = gFilePath;
+    if (folder.empty() || folder[0] != '/') {
+        char* cwd = g_get_current_dir();
+        folder = std::string(cwd) + "/" + folder;
+        g_free(cwd);
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// Runs once with the settings the window stored, viewed or headless, every replicate from
+// snapshot (read from startFile) when it is not null, and completes the files.
+// Returns 0, or 128 + the signal that stopped the run (the program then ends).
+static int RunOnce(const Snapshot* snapshot, const std::string& startFile) {
+    InitGlobals();
+    if (snapshot != nullptr) StartRunsFrom(*snapshot);
+    // The seed is the one in the window (--seed fills it), or the clock's when it was left empty.
+    SeedRandom();
+    if (snapshot != nullptr)
+        printf("Seed: %u (vizuraz-batch --seed %u --start-from \"%s\" with the same settings repeats the run)\n",
+               gRunSeed, gRunSeed, startFile.c_str());
+    else
+        printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", gRunSeed, gRunSeed);
+    fflush(stdout);
+    // A headless run may go on for hours: SIGTERM (a logout, a shutdown) and SIGHUP end it after
+    // the current step with every file completed, as Escape does.
+    if (gGraphics == 0) CatchStopSignals();
+    SetFiles();
+    OutputSettingsFile(gRunSeed);
+    // Both runs return when they are over, however they ended; the files are completed here.
+    if (gGraphics != 0)
+        Graphics();
+    else
+        NoGraphicsWithProgress();
+    CloseFiles();
+    // Between runs the settings window waits for the user: a signal then ends the program at once,
+    // as it does before the first run; none can be left waiting unanswered.
+    ReleaseStopSignals();
+    // A stop asked for after the run had ended (the progress window closed during its end note)
+    // must not stop the next run.
+    TakeStopRequest();
+    if (int sig = StopSignal()) {
+        // NOTE: no dialog: a program asked to end must not wait for a click. The failed files,
+        // if any, were named on stderr.
+        if (!OutputFilesIncomplete()) fprintf(stderr, "Vizuraz: stopped by %s; files completed\n", StopSignalName(sig));
+        return 128 + sig;
+    }
+    ReportIncompleteFiles();
+    gRunNote = std::string("Files of run ") + gFile + " are in " + ShownFolder() + "; seed " + std::to_string(gRunSeed);
+    if (RunStopped()) gRunNote += " (stopped before its end)";
+    if (OutputFilesIncomplete()) gRunNote += " (some files incomplete)";
+    printf("%s\n", gRunNote.c_str());
+    fflush(stdout);
+    return 0;
+}
+
 // Sets up the run in the settings window, runs it headless or viewed, and completes its files.
 int main(int argc, char** argv) {
     // Options first: --help and --version answer without a display.
@@ -103,38 +161,22 @@ int main(int argc, char** argv) {
     }
     SetViewDefaults();
     SetLetterWidths();
-    gGTKAnswer = 1;
-    OptionsScreen();
-    while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
-    if (gGTKAnswer != 1) return 0; // Exit: no files are created, earlier ones stay as they are
-    if (fromSnapshot) StartRunsFrom(snapshot);
-    // The seed is the one in the window (--seed fills it), or the clock's when it was left empty.
-    SeedRandom();
-    if (fromSnapshot)
-        printf("Seed: %u (vizuraz-batch --seed %u --start-from \"%s\" with the same settings repeats the run)\n",
-               gRunSeed, gRunSeed, startFile.c_str());
-    else
-        printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", gRunSeed, gRunSeed);
-    fflush(stdout);
-    // A headless run may go on for hours: SIGTERM (a logout, a shutdown) and SIGHUP end it after
-    // the current step with every file completed, as Escape does.
-    if (gGraphics == 0) CatchStopSignals();
-    SetFiles();
-    OutputSettingsFile(gRunSeed);
-    // Both runs return when they are over, however they ended; the files are completed here.
-    if (gGraphics != 0)
-        Graphics();
-    else
-        NoGraphicsWithProgress();
-    CloseFiles();
-    FreeGlobals();
-    if (int sig = StopSignal()) {
-        // NOTE: no dialog: a program asked to end must not wait for a click. The failed files,
-        // if any, were named on stderr.
-        if (OutputFilesIncomplete()) return 1;
-        fprintf(stderr, "Vizuraz: stopped by %s; files completed\n", StopSignalName(sig));
-        return 128 + sig;
+    // One run after another: after each the settings window comes back with that run's values and
+    // a line saying where its files are, until the user exits.
+    bool anyIncomplete = false;
+    for (;;) {
+        gGTKAnswer = 1;
+        OptionsScreen();
+        while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
+        if (gGTKAnswer != 1) break; // Exit: no files are created, earlier ones stay as they are
+        const int signalStatus = RunOnce(fromSnapshot ? &snapshot : nullptr, startFile);
+        anyIncomplete = anyIncomplete || OutputFilesIncomplete();
+        if (signalStatus != 0) {
+            FreeGlobals();
+            return OutputFilesIncomplete() ? 1 : signalStatus;
+        }
     }
-    ReportIncompleteFiles();
-    return OutputFilesIncomplete() ? 1 : 0;
+    FreeGlobals();
+    // A run whose files lost data was named in its dialog; the status tells a script as well.
+    return anyIncomplete ? 1 : 0;
 }

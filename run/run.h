@@ -74,6 +74,9 @@ bool AdvanceViewedRun(bool paused, int steps = 1);
 // SIGPIPE is ignored, so that a closed pipe on stderr cannot end the process before its files
 // are written.
 void CatchStopSignals();
+// After the run: SIGINT, SIGTERM and SIGHUP end the program at once again (a program waiting in
+// its settings window has no run to complete); SIGPIPE stays ignored.
+void ReleaseStopSignals();
 // The signal that asked the run to stop (SIGINT, SIGTERM or SIGHUP), or 0. A program stopped by
 // one exits with 128 + its number, as the shell reports a process ended by it.
 int StopSignal();

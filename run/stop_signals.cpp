@@ -34,6 +34,13 @@ void CatchStopSignals() {
     signal(SIGPIPE, SIG_IGN);
 }
 
+// SIGINT, SIGTERM and SIGHUP end the program at once again, as they do before a run; SIGPIPE
+// stays ignored.
+void ReleaseStopSignals() {
+    const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (int sig : stopSignals) signal(sig, SIG_DFL);
+}
+
 // The signal that asked the run to stop (SIGINT, SIGTERM or SIGHUP), or 0.
 int StopSignal() { return sStopSignal; }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+std::string gRunNote;
+
 namespace {
 
 // Data name of the seed entry, which validation reads after the settings rows.
@@ -362,6 +364,19 @@ GtkWidget* CreateOptionsWindow() {
     gtk_box_pack_start(GTK_BOX(outer), scrolled, TRUE, TRUE, 0);
     g_object_set_data(G_OBJECT(window), "sections", scrolled);
 
+    // After a run: where its files went and its seed, selectable so that a path can be copied.
+    if (!gRunNote.empty()) {
+        GtkWidget* note = gtk_label_new(gRunNote.c_str());
+        gtk_label_set_xalign(GTK_LABEL(note), 0.0f);
+        gtk_label_set_selectable(GTK_LABEL(note), TRUE);
+        // A long folder path wraps instead of widening the window beyond the screen.
+        gtk_label_set_line_wrap(GTK_LABEL(note), TRUE);
+        gtk_label_set_line_wrap_mode(GTK_LABEL(note), PANGO_WRAP_WORD_CHAR);
+        gtk_label_set_max_width_chars(GTK_LABEL(note), 100);
+        gtk_widget_set_margin_start(note, 6);
+        gtk_box_pack_start(GTK_BOX(outer), note, FALSE, FALSE, 0);
+        g_object_set_data(G_OBJECT(window), "runNote", note);
+    }
     GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     gtk_container_set_border_width(GTK_CONTAINER(buttons), 4);
     gtk_box_pack_start(GTK_BOX(outer), buttons, FALSE, FALSE, 0);

@@ -3,6 +3,12 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
+// What the window says above its buttons about the run before: where its files are and its seed;
+// empty before the first run of the program; per program.
+extern std::string gRunNote;
+
 // Builds the settings window with every widget showing the current settings; not yet shown.
 GtkWidget* CreateOptionsWindow();
 // Shows the settings window and waits until the user runs with valid settings (gGTKAnswer 1)

@@ -344,6 +344,26 @@ TEST_F(SettingsWindowTest, SeedEntry) {
     EXPECT_EQ(gSeedRequested, 0);
 }
 
+// After a run the window says where its files are and with which seed; a folder path of any
+// length wraps rather than pushing the window wider than a 1024-pixel screen.
+TEST_F(SettingsWindowTest, RunNoteShowsWhereTheFilesAre) {
+    const std::string longFolder = "/home/teacher/" + std::string(300, 'f');
+    for (const std::string& folder : {std::string("/home/teacher/runs"), longFolder}) {
+        gRunNote = "Files of run Sim1 are in " + folder + "; seed 42";
+        GtkWidget* window = CreateOptionsWindow();
+        gtk_widget_show_all(window);
+        while (gtk_events_pending()) gtk_main_iteration();
+        GtkWidget* note = FindChild(window, GTK_TYPE_LABEL, gRunNote.c_str());
+        ASSERT_NE(note, nullptr) << folder.size();
+        EXPECT_TRUE(gtk_widget_is_visible(note));
+        GtkRequisition natural;
+        gtk_widget_get_preferred_size(window, nullptr, &natural);
+        EXPECT_LE(natural.width, 1000) << "path of " << folder.size() << " characters";
+        gtk_widget_destroy(window);
+    }
+    gRunNote.clear();
+}
+
 // Exit and closing the window end it with answer 2 and store nothing.
 TEST_F(SettingsWindowTest, ExitAndCloseAnswerTwo) {
     for (bool close : {false, true}) {

@@ -36,6 +36,8 @@ start_app "$A" --seed 7 --start-from "$SNAP"
 check "settings window opened" [ -n "$WIN" ]
 xdotool key ctrl+a; xdotool type Started
 xdotool key Up Up space Return
+check "after the run the settings window comes back" back_in_window "$A" Started
+click_exit
 wait "$APP"; rc=$?
 check "headless run from the snapshot exits with status 0 (got $rc; $(head -c 300 "$A/stderr"))" [ $rc -eq 0 ]
 check "the seed line tells how to repeat the run" grep -qF -- "--seed 7 --start-from \"$SNAP\"" "$A/stdout"

@@ -31,3 +31,21 @@ same_runs() {
     done
   done
 }
+
+# The desktop program under test (tests/xvfb.sh display):
+# Waits until the run of stem NAME has ended and the settings window is back, and gives it the
+# keyboard; false when it does not come back within 60 s.
+# NOTE: the program says where the run's files are on standard output as the window comes back.
+back_in_window() { # back_in_window DIR NAME: DIR/stdout is the program's standard output
+  local i
+  for i in $(seq 600); do grep -q "^Files of run $2 are in " "$1/stdout" 2>/dev/null && break; sleep 0.1; done
+  grep -q "^Files of run $2 are in " "$1/stdout" || return 1
+  WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "Vizuraz! Settings" | head -1)
+  [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
+}
+
+# Exit Program: the window's bottom-right button.
+click_exit() {
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 16)) click 1
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # startup_test.sh: the desktop program from start to files: the settings window driven with real
 # keys under Xvfb, a headless run into the program's folder, also under a decimal-comma locale,
-# and Exit. Usage: bash tests/scripts/startup_test.sh BUILD_DIR (from the project root).
+# the window back after each run (headless, viewed, stopped with Escape) to run again, and Exit. Usage: bash tests/scripts/startup_test.sh BUILD_DIR (from the project root).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
@@ -74,9 +74,19 @@ install_app "$A"
 start_app "$A" -- --seed 5
 check "settings window opened" [ -n "$WIN" ]
 run_headless Startup
+check "after the run the settings window comes back" back_in_window "$A" Startup
+check "... saying where the files are and the seed" \
+  grep -qxF "Files of run Startup are in $A; seed 5" "$A/stdout"
+# Run again at once under another name: the window kept every value of the run, seed included.
+retype Again; xdotool key Return
+check "after the second run the window comes back again" back_in_window "$A" Again
+click_exit
 finish; rc=$?
-check "headless run exits with status 0 (got $rc; $(head -c 300 "$A/stderr"))" [ $rc -eq 0 ]
+check "Exit after two runs ends with status 0 (got $rc; $(head -c 300 "$A/stderr"))" [ $rc -eq 0 ]
 files_of "$A" Startup
+files_of "$A" Again
+check "the second run had every value of the first, seed included" \
+  cmp -s <(grep -v '^sFilename=' "$A/Startup Settings.txt") <(grep -v '^sFilename=' "$A/Again Settings.txt")
 info=$(lines "$A/Startup Info.txt")
 for line in "Graphics: 0" "Start Number Of Vizuraz: 50" "Time to end simulations: 10" "Number Replicates: 2" \
             "Mutation Rate: % 0.5"; do
@@ -88,11 +98,15 @@ check "the settings file holds the seed" grep -qx "seed=5" "$A/Startup Settings.
 check "the settings file holds the typed values" \
   bash -c 'grep -qx "fMutationRate=0.5" "$1" && grep -qx "nReplicates=2" "$1" && grep -qx "bGraphics=0" "$1"' _ \
   "$A/Startup Settings.txt"
-"$BUILD/vizuraz-batch" --quiet --settings "$A/Startup Settings.txt" --out "$T/repeat" 2>"$T/repeat.err"
-check "vizuraz-batch repeats the desktop run ($(cat "$T/repeat.err"))" [ $? -eq 0 ]
-for f in "$A"/Startup*; do
-  check "the repeat writes \"${f##*/}\" again" \
-    cmp -s <(undated "$f") <(undated "$T/repeat/${f##*/}")
+# Each run, the second in the same process included, writes what vizuraz-batch writes in a
+# process of its own from the settings file alone.
+for stem in Startup Again; do
+  "$BUILD/vizuraz-batch" --quiet --settings "$A/$stem Settings.txt" --out "$T/repeat" 2>"$T/repeat.err"
+  check "vizuraz-batch repeats the desktop run $stem ($(cat "$T/repeat.err"))" [ $? -eq 0 ]
+  for f in "$A/$stem "*; do
+    check "the repeat writes \"${f##*/}\" again" \
+      cmp -s <(undated "$f") <(undated "$T/repeat/${f##*/}")
+  done
 done
 check "nothing written to the working folder" [ -z "$(ls "$T" | grep -v -e '^app' -e '^display$' -e '^repeat')" ]
 
@@ -107,23 +121,39 @@ B=$T/app2
 install_app "$B"
 start_app "$B" "${LOC[@]}" --
 run_headless Komma
+check "the window comes back after the run under ${LOC[*]}" back_in_window "$B" Komma
+# SIGTERM (a logout) while the window waits after a run ends the program at once: no run is left
+# to complete, and nothing may keep it waiting.
+kill -TERM "$(pgrep -P "$APP" vizuraz)"
+for i in $(seq 100); do kill -0 $APP 2>/dev/null || break; sleep 0.05; done
+if kill -0 $APP 2>/dev/null; then echo "FAIL: SIGTERM left the settings window waiting"; kill -KILL "$(pgrep -P "$APP" vizuraz)"; fi
 finish; rc=$?
-check "run under ${LOC[*]} exits with status 0 (got $rc)" [ $rc -eq 0 ]
+check "SIGTERM in the window after a run ends the program (status $rc)" [ $rc -eq 143 ]
 files_of "$B" Komma
 check "under ${LOC[*]} \"0.5\" is read as a half" grep -qxF "Mutation Rate: % 0.5" <(lines "$B/Komma Info.txt")
 check "under ${LOC[*]} the population data has decimal points" grep -qE '[0-9]\.[0-9]' "$B/Komma Population Data.txt"
 check "under ${LOC[*]} the population data has no decimal commas" \
   bash -c '! grep -qE "[0-9],[0-9]" "$1" "$2"' _ "$B/Komma Population Data.txt" "$B/Komma Individuals Rep 1.txt"
 
-# 3. A viewed run: the view ends by itself after its completion screen, and the program completes
-# the files before it ends.
+# 3. A viewed run: the view ends by itself after its completion screen, the program completes the
+# files and the settings window comes back; a second viewed run stopped with Escape comes back too.
 V=$T/appv
 install_app "$V"
 start_app "$V" -- --seed 8
 run_viewed Viewed
 check "the view window opened" bash -c 'timeout 20 xdotool search --sync --name "^Vizuraz!\$" >/dev/null'
+check "after the viewed run the settings window comes back" back_in_window "$V" Viewed
+retype Stopped; xdotool key Down Down; retype 1000; xdotool key Return # Simulation End: long
+VIEW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vizuraz!$' | head -1)
+check "the second view window opened" [ -n "$VIEW" ]
+xdotool windowfocus --sync "$VIEW"; sleep 0.5
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+check "after Escape in the view the settings window comes back" back_in_window "$V" Stopped
+check "... saying that the run was stopped" grep -q "^Files of run Stopped .*(stopped before its end)" "$V/stdout"
+click_exit
 finish; rc=$?
-check "viewed run exits with status 0 (got $rc; $(head -c 300 "$V/stderr"))" [ $rc -eq 0 ]
+check "viewed runs end with status 0 (got $rc; $(head -c 300 "$V/stderr"))" [ $rc -eq 0 ]
+check "the stopped run's info file ends with its stop line" grep -q "^Stop Date and Time: " <(lines "$V/Stopped Info.txt")
 check "the info file says the run was viewed" grep -qxF "Graphics: 1" <(lines "$V/Viewed Info.txt")
 check "the info file ends with its stop line" grep -q "^Stop Date and Time: " <(lines "$V/Viewed Info.txt")
 check "the survivors are written" grep -qa "End_of_Sim" "$V/Viewed Individuals Rep 1.txt"
