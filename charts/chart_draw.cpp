@@ -23,6 +23,7 @@ struct ChartLayout {
     double gridTop;      // top of the panel grid
     int rows, cols;      // panel grid
     double cellW, cellH; // one panel cell
+    double left;         // from a cell's left edge to its plot area, the same for every panel
 };
 
 // Finite minimum and maximum of the X (useX) or Y values of lines; false when there are none.
@@ -82,7 +83,19 @@ int LegendRows(const Chart& chart, double w, double u) {
     return rows;
 }
 
+void PanelYRange(const ChartPanel& panel, double& y0, double& y1);
+double YTickWidth(double y0, double y1, double pu);
+
+// The room left of panel's plot area for its tick labels and its y label.
+double PanelLeftMargin(const ChartPanel& panel, double pu) {
+    double y0, y1;
+    PanelYRange(panel, y0, y1);
+    return YTickWidth(y0, y1, pu) + 1.0 * pu + (panel.YLabel.empty() ? 0 : 1.8 * pu) + 0.4 * pu;
+}
+
 // Lays out the bands and the panel grid of chart on a width x height picture.
+// NOTE: every panel gets the widest panel's left margin, so that panels above each other share
+// their x positions and their time ticks line up, whatever the width of their y tick labels.
 ChartLayout Layout(const Chart& chart, double width, double height) {
     ChartLayout L;
     L.u = chart.FontScale * std::max(8.0, std::min(width / 70, height / 45));
@@ -97,6 +110,9 @@ ChartLayout Layout(const Chart& chart, double width, double height) {
     L.cellW = width / L.cols;
     L.cellH = std::max(1.0, (height - L.gridTop - L.xLabelH) / L.rows);
     L.pu = std::min(L.u, std::max(6.0, L.cellH / 14));
+    L.left = 0;
+    for (const ChartPanel& p : chart.Panels) L.left = std::max(L.left, PanelLeftMargin(p, L.pu));
+    if (chart.Panels.empty()) L.left = 1.4 * L.pu;
     return L;
 }
 
@@ -185,7 +201,6 @@ void DrawLegend(cairo_t* cr, const Chart& chart, double width, const ChartLayout
     }
 }
 
-// Draws one panel: frame, grid lines, ticks with labels, title, y label and curves.
 // Shades the band of line, translucent in its colour, wherever both its ends are finite.
 template <class MapX, class MapY>
 void DrawBand(cairo_t* cr, const ChartBand& line, const MapX& mapX, const MapY& mapY) {
@@ -213,6 +228,27 @@ void DrawBand(cairo_t* cr, const ChartBand& line, const MapX& mapX, const MapY& 
     }
 }
 
+// Draws a panel's title centred over its plot at x, baseline y, within its cell: a title wider
+// than the cell ("Attraction to medium SHT" in a grid of six) gets a smaller font, and one wider
+// than the plot is moved in from the cell's edges, so that neighbouring titles never overlap.
+void DrawPanelTitle(cairo_t* cr, const std::string& title, double cellX, double cellW, double x, double y,
+                    double pu) {
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, title.c_str(), &ext);
+    const double pad = 0.3 * pu;
+    const double room = std::max(1.0, cellW - 2 * pad);
+    double w = ext.x_advance;
+    if (w > room) {
+        cairo_matrix_t fm;
+        cairo_get_font_matrix(cr, &fm);
+        cairo_set_font_size(cr, fm.xx * room / w);
+        w = room;
+    }
+    double left = std::min(std::max(x - w / 2, cellX + pad), cellX + cellW - pad - w);
+    DrawText(cr, title, left, y, 0, 1);
+}
+
+// Draws one panel: frame, grid lines, ticks with labels, title, y label and curves.
 void DrawPanel(cairo_t* cr, const Chart& chart, double width, double height, int i, const ChartLayout& L) {
     const ChartPanel& panel = chart.Panels[i];
     double rect[4], range[4];
@@ -259,12 +295,13 @@ void DrawPanel(cairo_t* cr, const Chart& chart, double width, double height, int
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 1.05 * pu);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    DrawText(cr, panel.Title, px + pw / 2, py - 0.3 * pu, 0.5, 1);
+    DrawPanelTitle(cr, panel.Title, (i % L.cols) * L.cellW, L.cellW, px + pw / 2, py - 0.3 * pu, pu);
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     if (!panel.YLabel.empty()) {
         cairo_save(cr);
         cairo_set_font_size(cr, pu);
-        cairo_translate(cr, px - YTickWidth(y0, y1, pu) - 1.6 * pu, py + ph / 2);
+        // At the shared margin's edge, so that the y labels of panels above each other line up too.
+        cairo_translate(cr, px - L.left + 1.6 * pu, py + ph / 2);
         cairo_rotate(cr, -kHalfTurn / 2);
         DrawText(cr, panel.YLabel, 0, 0, 0.5, 0.5);
         cairo_restore(cr);
@@ -335,6 +372,9 @@ void ChartPanelFrame(const Chart& chart, double width, double height, int i, dou
         x1 = any ? std::max(x1, hi) : hi;
         any = true;
     }
+    // A run starts at clock 0: the time axis does too, also when the first point comes later
+    // (a data file begins at its first output time).
+    if (x0 > 0) x0 = 0;
     if (x1 <= x0) x1 = x0 + 1;
     double y0 = 0, y1 = 1;
     if (i >= 0 && i < static_cast<int>(chart.Panels.size())) PanelYRange(chart.Panels[i], y0, y1);
@@ -343,11 +383,10 @@ void ChartPanelFrame(const Chart& chart, double width, double height, int i, dou
     range[2] = y0;
     range[3] = y1;
 
-    const ChartPanel* panel = (i >= 0 && i < static_cast<int>(chart.Panels.size())) ? &chart.Panels[i] : nullptr;
     double pu = L.pu;
     int row = i / L.cols, col = i % L.cols;
     double cellX = col * L.cellW, cellY = L.gridTop + row * L.cellH;
-    double left = YTickWidth(y0, y1, pu) + 1.0 * pu + ((panel && !panel->YLabel.empty()) ? 1.8 * pu : 0) + 0.4 * pu;
+    double left = L.left;
     double top = 1.7 * pu, bottom = 2.0 * pu, right = 1.4 * pu;
     rect[0] = cellX + left;
     rect[1] = cellY + top;

@@ -24,6 +24,12 @@ bool ReadPopulationFile(const std::string& path, PopulationData& data, std::stri
 int PopulationColumn(const PopulationData& data, const std::string& name);
 // Value of column c, replicate r (1-based), slot s.
 double PopulationValue(const PopulationData& data, int c, int r, int s);
+// Puts the clock-0 slot of the run this process has just made in front of data, read from that
+// run's population data file: the founders' statistics of each replicate, kept in the output
+// store but not in the file, which begins at the first output time. Rates are left blank there
+// (no time has passed to measure them over). Nothing changes when the file begins at clock 0
+// already, or is not the run in memory; true when the slot was added.
+bool AddStartSlot(PopulationData& data);
 // The file name stem of a population data file's path ("runs/Sim1 Population Data.txt" -> "Sim1").
 std::string PopulationStem(const std::string& path);
 // The folder part of a path, ending in "/" ("" for a bare file name).
@@ -93,6 +99,9 @@ std::vector<double> ChartTicks(double lo, double hi, int target);
 // Charts of a run (run_charts.cpp)
 // ---------------------------------------------------------------------------
 
+// The words a chart names a population-data column with: a trait in full ("R Att smLNG" ->
+// "Attraction to small LNG"), any other column as the file names it.
+std::string ColumnTitle(const std::string& column);
 // Population size N over time, one line per replicate.
 Chart PopulationChart(const PopulationData& data, const std::string& stem);
 // High-allele frequency of every trait over time, small multiples, one line per replicate.
@@ -103,6 +112,7 @@ Chart RatesChart(const PopulationData& data, const std::string& stem);
 // adds each written path to written; on failure says why.
 bool WritePopulationCharts(const PopulationData& data, const std::string& folder, const std::string& stem,
                            std::vector<std::string>& written, std::string& error);
-// Reads folder + stem + " Population Data.txt" and writes its charts beside it; prints what it
-// wrote (unless quiet) or the reason it could not (always), and returns 0 or 2.
+// Reads folder + stem + " Population Data.txt" of the run just made and writes its charts beside
+// it, from clock 0 (AddStartSlot); prints what it wrote (unless quiet) or the reason it could not
+// (always), and returns 0 or 2.
 int WriteRunCharts(const char* folder, const char* stem, bool quiet = false);

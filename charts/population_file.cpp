@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/model.h"   // gIndexName, IndexColumn
+#include "output/output.h" // the store's clock-0 rows
+
 namespace {
 
 // Splits text into lines at CR, LF or CRLF; a final line end leaves no empty line behind.
@@ -151,6 +154,36 @@ bool ReadPopulationFile(const std::string& path, PopulationData& data, std::stri
         error = notPop + "it has no \"N\" row";
         return false;
     }
+    return true;
+}
+
+// Puts the clock-0 slot of the run in memory in front of data, read from that run's file.
+bool AddStartSlot(PopulationData& data) {
+    const size_t slots = data.Times.size();
+    if (slots == 0 || data.Times[0] <= 0) return false;
+    // The file must be the run's: its replicates, its columns in order and its first output time.
+    if (data.Replicates != gReplicates || data.Columns.size() != static_cast<size_t>(kPopulationColumns) ||
+        data.Times[0] != static_cast<double>(gCStart) * gOutputStep)
+        return false;
+    for (int c = 0; c < kPopulationColumns; ++c)
+        if (data.Columns[c] != gIndexName[c]) return false;
+    bool any = false;
+    for (int r = 1; r <= data.Replicates; ++r) any = any || gSlotReached[r - 1] >= 0;
+    if (!any) return false;
+    std::vector<double> values;
+    values.reserve(data.Values.size() + data.Values.size() / slots);
+    for (int c = 0; c < kPopulationColumns; ++c) {
+        const bool rate = c == IndexColumn(kIndexBirthRate) || c == IndexColumn(kIndexDeathRate) ||
+                          c == IndexColumn(kIndexGrowthRate);
+        for (int r = 1; r <= data.Replicates; ++r) {
+            // NOTE: a replicate the run never began has no founders: blank, like its other slots.
+            values.push_back(rate || gSlotReached[r - 1] < 0 ? std::nan("") : StoredValue(r, 0, c));
+            size_t row = (static_cast<size_t>(c) * data.Replicates + (r - 1)) * slots;
+            values.insert(values.end(), data.Values.begin() + row, data.Values.begin() + row + slots);
+        }
+    }
+    data.Values = values;
+    data.Times.insert(data.Times.begin(), 0.0);
     return true;
 }
 

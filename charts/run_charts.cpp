@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "model/model.h" // TraitTitle
+
 namespace {
 
 // One line per replicate of column c.
@@ -36,6 +38,12 @@ struct ChartFile {
 
 } // namespace
 
+// The words a chart names a population-data column with: a trait in full, others as they are.
+std::string ColumnTitle(const std::string& column) {
+    const char* title = TraitTitle(column.c_str());
+    return title != nullptr ? title : column;
+}
+
 // Population size N over time, one line per replicate.
 Chart PopulationChart(const PopulationData& data, const std::string& stem) {
     Chart chart;
@@ -59,7 +67,7 @@ Chart AllelesChart(const PopulationData& data, const std::string& stem) {
     int n = PopulationColumn(data, "N");
     for (int c = 0; c < n; ++c) {
         ChartPanel panel;
-        panel.Title = data.Columns[c];
+        panel.Title = ColumnTitle(data.Columns[c]);
         panel.FixedY = true;
         panel.YMin = 0;
         panel.YMax = 1;
@@ -105,13 +113,18 @@ bool WritePopulationCharts(const PopulationData& data, const std::string& folder
     return true;
 }
 
-// Reads folder + stem + " Population Data.txt" and writes its charts beside it; 0 or 2.
+// Reads the run's population data file, adds its clock-0 slot and writes its charts beside it; 0 or 2.
 int WriteRunCharts(const char* folder, const char* stem, bool quiet) {
     std::string path = std::string(folder) + stem + " Population Data.txt";
     PopulationData data;
     std::string error;
     std::vector<std::string> written;
-    if (!ReadPopulationFile(path, data, error) || !WritePopulationCharts(data, folder, stem, written, error)) {
+    if (!ReadPopulationFile(path, data, error)) {
+        std::fprintf(stderr, "charts: %s\n", error.c_str());
+        return 2;
+    }
+    AddStartSlot(data);
+    if (!WritePopulationCharts(data, folder, stem, written, error)) {
         std::fprintf(stderr, "charts: %s\n", error.c_str());
         return 2;
     }

@@ -82,7 +82,7 @@ void DrawLiveChart(cairo_t* cr, double width, double height) {
     freq.Title = "High-allele frequency";
     freq.FixedY = true;
     for (int i = 0; i < kLiveTraitCount; ++i) {
-        chart.Legend.push_back({gIndexName[kLiveTraits[i]], i + 1});
+        chart.Legend.push_back({ColumnTitle(gIndexName[kLiveTraits[i]]), i + 1});
         freq.Lines.push_back({gLiveTime, gLiveFreq[i], i + 1});
     }
     chart.Panels.push_back(pop);

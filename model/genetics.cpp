@@ -1,5 +1,5 @@
 // genetics.cpp: the trait table, start-up defaults, genome layout, expression and mutation.
-#include <cstring> // std::strncpy
+#include <cstring> // std::strncpy, std::strcmp
 
 #include "model/model.h"
 
@@ -18,26 +18,38 @@ int gMutationFactor;
 namespace {
 
 struct TraitRow {
-    const char* name;
-    int code;     // State slot
+    const char* name;  // population-data column name
+    const char* title; // the trait in words, for charts and people
+    int code;          // State slot
     int genes;
     double low;
     double high;
 };
 
 const TraitRow kTraits[kTraitRows] = {
-    {"Egg Hatching", EggHatchPer, 3, 0.0, 1.0},   {"Sensing Range", SensRange, 5, 1.0, 20.0},
-    {"Adult Size", AdultSize, 5, 0.0, 1.0},       {"Speed", Speed, 5, 0.0, 1.0},
-    {"Red Color", Color1, 5, 0.0, 1.0},           {"Green Color", Color2, 5, 0.0, 1.0},
-    {"Blue Color", Color3, 5, 0.0, 1.0},          {"Gender", Gender, 1, 1.0, 2.0},
-    {"Egg Inv STR", EggInvestSTR, 3, 1.0, 5.0},   {"Egg Inv SHT", EggInvestSHT, 3, 1.0, 5.0},
-    {"Egg Inv LNG", EggInvestLNG, 3, 1.0, 5.0},   {"Fert Timer", FertTimePer, 5, 0.5, 2.0},
-    {"R Att smLNG", ResAttLNGSm, 5, 0.0, 1.0},    {"R Att mdLNG", ResAttLNGMd, 5, 0.0, 1.0},
-    {"R Att lgLNG", ResAttLNGLg, 5, 0.0, 1.0},    {"R Att smSHT", ResAttSHTSm, 5, 0.0, 1.0},
-    {"R Att mdSHT", ResAttSHTMd, 5, 0.0, 1.0},    {"R Att lgSHT", ResAttSHTLg, 5, 0.0, 1.0},
-    {"R Att smSTR", ResAttSTRSm, 5, 0.0, 1.0},    {"R Att mdSTR", ResAttSTRMd, 5, 0.0, 1.0},
-    {"R Att lgSTR", ResAttSTRLg, 5, 0.0, 1.0},    {"Behav Turn", BehavTurn, 5, 0.0, 1.0},
-    {"Rep Events", RepEvntsRem, 3, 0.0, 0.5},
+    {"Egg Hatching", "Egg hatching time", EggHatchPer, 3, 0.0, 1.0},
+    {"Sensing Range", "Sensing range", SensRange, 5, 1.0, 20.0},
+    {"Adult Size", "Adult size", AdultSize, 5, 0.0, 1.0},
+    {"Speed", "Speed", Speed, 5, 0.0, 1.0},
+    {"Red Color", "Red colour", Color1, 5, 0.0, 1.0},
+    {"Green Color", "Green colour", Color2, 5, 0.0, 1.0},
+    {"Blue Color", "Blue colour", Color3, 5, 0.0, 1.0},
+    {"Gender", "Gender", Gender, 1, 1.0, 2.0},
+    {"Egg Inv STR", "Egg investment in STR", EggInvestSTR, 3, 1.0, 5.0},
+    {"Egg Inv SHT", "Egg investment in SHT", EggInvestSHT, 3, 1.0, 5.0},
+    {"Egg Inv LNG", "Egg investment in LNG", EggInvestLNG, 3, 1.0, 5.0},
+    {"Fert Timer", "Fertility timer", FertTimePer, 5, 0.5, 2.0},
+    {"R Att smLNG", "Attraction to small LNG", ResAttLNGSm, 5, 0.0, 1.0},
+    {"R Att mdLNG", "Attraction to medium LNG", ResAttLNGMd, 5, 0.0, 1.0},
+    {"R Att lgLNG", "Attraction to large LNG", ResAttLNGLg, 5, 0.0, 1.0},
+    {"R Att smSHT", "Attraction to small SHT", ResAttSHTSm, 5, 0.0, 1.0},
+    {"R Att mdSHT", "Attraction to medium SHT", ResAttSHTMd, 5, 0.0, 1.0},
+    {"R Att lgSHT", "Attraction to large SHT", ResAttSHTLg, 5, 0.0, 1.0},
+    {"R Att smSTR", "Attraction to small STR", ResAttSTRSm, 5, 0.0, 1.0},
+    {"R Att mdSTR", "Attraction to medium STR", ResAttSTRMd, 5, 0.0, 1.0},
+    {"R Att lgSTR", "Attraction to large STR", ResAttSTRLg, 5, 0.0, 1.0},
+    {"Behav Turn", "Turning behaviour", BehavTurn, 5, 0.0, 1.0},
+    {"Rep Events", "Matings allowed", RepEvntsRem, 3, 0.0, 0.5},
 };
 
 // Names of the population indices, in PopulationIndex order.
@@ -186,6 +198,14 @@ int TraitRowOfCode(int code) {
     for (int t = 0; t < gNumberOfTraits; t++)
         if (gTraitCodeNumber[t] == code) return t;
     return -1;
+}
+
+// The trait whose population-data column is named column, in words; null for other columns.
+// NOTE: reads the constant table, not gIndexName, so that programs that only read files have it.
+const char* TraitTitle(const char* column) {
+    for (const TraitRow& t : kTraits)
+        if (std::strcmp(t.name, column) == 0) return t.title;
+    return nullptr;
 }
 
 // Returns the other allele value of the trait whose slot is traitCode.

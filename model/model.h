@@ -277,6 +277,9 @@ double Mutate(int traitCode, double allele);
 void ExpressGenotype(Vibbet& v);
 // Adds v's high alleles to gAlleleCount (sign +1) or takes them away (sign -1).
 void CountAlleles(const Vibbet& v, int sign);
+// The trait whose population-data column is named column, in words ("R Att smLNG" ->
+// "Attraction to small LNG"); null when column names no trait.
+const char* TraitTitle(const char* column);
 
 // ---------------------------------------------------------------------------
 // Field, blocks and resources (field.cpp)

@@ -146,7 +146,7 @@ bool SummaryCharts(const Experiment& exp, const std::string& folder, Chart* popu
     }
     std::vector<ChartPanel> traitPanels(traits.size());
     for (size_t t = 0; t < traits.size(); t++) {
-        traitPanels[t].Title = traits[t];
+        traitPanels[t].Title = ColumnTitle(traits[t]);
         traitPanels[t].FixedY = true;
         traitPanels[t].YMin = 0;
         traitPanels[t].YMax = 1;

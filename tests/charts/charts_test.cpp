@@ -1,4 +1,5 @@
-// charts_test.cpp: reading population data files, and the charts drawn from them as PNG and SVG.
+// charts_test.cpp: reading population data files, the charts drawn from them as PNG and SVG, their
+// layout, their words for the traits, and the clock-0 slot of the run in memory.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -8,11 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "charts/charts.h"
+#include "model/model.h"
+#include "output/output.h"
+#include "run/run.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -289,6 +295,146 @@ TEST(RunCharts, UnwritableFolderIsReported) {
     // The runner's entry point reads the file by folder and stem and reports by status.
     EXPECT_EQ(WriteRunCharts(dir.c_str(), "U"), 0);
     EXPECT_EQ(WriteRunCharts(dir.c_str(), "Nothing here"), 2);
+}
+
+TEST(ChartLayout, PanelsOfAChartShareTheirXPositions) {
+    // Rates of a few hundredths beside rates in the ten thousands: tick labels of very different widths.
+    TempFolder folder;
+    std::string path = folder.Path + "Wide Population Data.txt";
+    WriteText(path, PopulationText(kColumns, 2, 5, 10, [](int c, int r, int s) {
+        return kColumns[c] == "dR" ? 12345.0 * r + s : kColumns[c] == "rR" ? 0.01 * s : 0.5;
+    }));
+    PopulationData data;
+    std::string error;
+    ASSERT_TRUE(ReadPopulationFile(path, data, error)) << error;
+    data.Times = {10, 20, 30, 40, 50}; // a file begins at its first output time
+    Chart rates = RatesChart(data, "Wide");
+    Chart grid = AllelesChart(data, "Wide"); // two traits side by side, ticks 0..1
+    grid.Panels.push_back(rates.Panels[1]);  // the death rate below the first
+    grid.PanelColumns = 2;
+    Chart deathsAlone = rates;
+    deathsAlone.Panels.erase(deathsAlone.Panels.begin());
+    struct Case {
+        const char* what;
+        const Chart& chart;
+        int upper, lower;
+    } cases[] = {
+        {"rates: reproduction above death", rates, 0, 1},
+        {"grid: a trait above the death rate", grid, 0, 2},
+    };
+    for (const Case& c : cases) {
+        double up[4], low[4], alone[4], range[4];
+        ChartPanelFrame(c.chart, 1200, 1000, c.upper, up, range);
+        EXPECT_EQ(range[0], 0) << c.what << ": the time axis starts at clock 0";
+        ChartPanelFrame(c.chart, 1200, 1000, c.lower, low, range);
+        ASSERT_GT(low[1], up[1] + up[3]) << c.what << ": one above the other";
+        EXPECT_EQ(up[0], low[0]) << c.what << ": left edges";
+        EXPECT_EQ(up[0] + up[2], low[0] + low[2]) << c.what << ": right edges";
+        // The shared margin is the widest panel's: the death rate's labels still fit.
+        ChartPanelFrame(deathsAlone, 1200 / c.chart.PanelColumns, 1000, 0, alone, range);
+        EXPECT_GE(low[0] - (c.lower % c.chart.PanelColumns) * 1200.0 / c.chart.PanelColumns, alone[0] - 1) << c.what;
+    }
+}
+
+TEST(ChartWords, TraitsAreNamedInFull) {
+    // Every trait column of a real file has its words, and no two traits share them.
+    FreshRun();
+    std::set<std::string> titles;
+    for (int t = 0; t < kTraitRows; ++t) {
+        const char* title = TraitTitle(gIndexName[t]);
+        ASSERT_NE(title, nullptr) << gIndexName[t];
+        titles.insert(title);
+    }
+    EXPECT_EQ(titles.size(), static_cast<size_t>(kTraitRows));
+    struct Case {
+        const char* column, *words;
+    } cases[] = {
+        {"R Att smLNG", "Attraction to small LNG"},
+        {"R Att lgSTR", "Attraction to large STR"},
+        {"Red Color", "Red colour"},
+        {"Rep Events", "Matings allowed"},
+        {"N", "N"},             // not a trait: as the file names it
+        {"Mystery", "Mystery"}, // a column this program does not know
+    };
+    for (const Case& c : cases) EXPECT_EQ(ColumnTitle(c.column), c.words) << c.column;
+
+    // The allele chart's panel titles are the words, in the file's column order.
+    TempFolder folder;
+    std::string path = folder.Path + "T Population Data.txt";
+    WriteText(path, PopulationText({"R Att smLNG", "Mystery", "N"}, 1, 2, 10, StraightN));
+    PopulationData data;
+    std::string error;
+    ASSERT_TRUE(ReadPopulationFile(path, data, error)) << error;
+    Chart alleles = AllelesChart(data, "T");
+    ASSERT_EQ(alleles.Panels.size(), 2u);
+    EXPECT_EQ(alleles.Panels[0].Title, "Attraction to small LNG");
+    EXPECT_EQ(alleles.Panels[1].Title, "Mystery");
+}
+
+// Runs a small headless run with files in a fresh folder, which it returns.
+std::string SmallRun(double stopTime, int replicates) {
+    std::string dir = FreshRun();
+    SeedRandomGenerator(5);
+    gSetVizuraz = 30;
+    gFieldX = gFieldY = 1000;
+    gBlocksSwitch = 0;
+    gStopTime = stopTime;
+    gOutputStep = 10;
+    gReplicates = replicates;
+    gFileOut[kIndividualFiles] = 0;
+    HeadlessHooks hooks{nullptr, nullptr, nullptr};
+    SetFiles();
+    NoGraphics(hooks);
+    CloseFiles();
+    return dir;
+}
+
+TEST(RunCharts, TheRunInMemoryGivesItsChartsTheFoundersAtClockZero) {
+    std::string dir = SmallRun(20, 2);
+    PopulationData file;
+    std::string error;
+    ASSERT_TRUE(ReadPopulationFile(dir + "Sim1 Population Data.txt", file, error)) << error;
+    ASSERT_EQ(file.Times, (std::vector<double>{10, 20})); // the file itself has no clock-0 row
+    PopulationData data = file;
+    ASSERT_TRUE(AddStartSlot(data));
+    ASSERT_EQ(data.Times, (std::vector<double>{0, 10, 20}));
+    const int n = PopulationColumn(data, "N");
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(PopulationValue(data, n, r, 0), 30) << "the founders of replicate " << r;
+        for (int c = 0; c < kTraitRows; ++c) {
+            EXPECT_EQ(PopulationValue(data, c, r, 0), StoredValue(r, 0, c)) << data.Columns[c];
+            EXPECT_GT(PopulationValue(data, c, r, 0), 0) << data.Columns[c];
+        }
+        // Rates need time to pass: none at clock 0.
+        for (const char* rate : {"rR", "dR", "r"})
+            EXPECT_TRUE(std::isnan(PopulationValue(data, PopulationColumn(data, rate), r, 0))) << rate;
+        // Everything the file holds is where it was, one slot later.
+        for (size_t c = 0; c < data.Columns.size(); ++c)
+            for (int s = 0; s < 2; ++s) {
+                double a = PopulationValue(file, static_cast<int>(c), r, s);
+                double b = PopulationValue(data, static_cast<int>(c), r, s + 1);
+                EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << data.Columns[c] << " slot " << s;
+            }
+    }
+    EXPECT_FALSE(AddStartSlot(data)) << "a second clock-0 slot";
+    Chart population = PopulationChart(data, "Sim1");
+    EXPECT_EQ(population.Panels[0].Lines[1].X.front(), 0);
+    EXPECT_EQ(population.Panels[0].Lines[1].Y.front(), 30);
+
+    // A file that is not the run in memory is drawn as it is.
+    std::string other = dir + "Other Population Data.txt";
+    WriteText(other, PopulationText(kColumns, 2, 2, 10, StraightN));
+    ASSERT_TRUE(ReadPopulationFile(other, data, error)) << error;
+    data.Times = {10, 20};
+    EXPECT_FALSE(AddStartSlot(data));
+    EXPECT_EQ(data.Times.size(), 2u);
+    EXPECT_EQ(WriteRunCharts(dir.c_str(), "Sim1", true), 0);
+
+    // A run that reached no output time after clock 0: its file begins at clock 0 already.
+    dir = SmallRun(1, 1);
+    ASSERT_TRUE(ReadPopulationFile(dir + "Sim1 Population Data.txt", data, error)) << error;
+    EXPECT_EQ(data.Times, std::vector<double>{0});
+    EXPECT_FALSE(AddStartSlot(data));
 }
 
 } // namespace

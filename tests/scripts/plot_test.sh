@@ -50,8 +50,10 @@ pop_file "$T/Two Population Data.txt" 1
 check "a bad file among good ones: status 2 (got $rc)" [ $rc -eq 2 ]
 check "a bad file among good ones: the good one is drawn" [ -s "$T/Two Chart Rates.svg" ]
 
-# A real run: vizuraz-batch --plot draws the charts beside its files, and vizuraz-plot draws the
-# same pictures from the population data file afterwards.
+# A real run: vizuraz-batch --plot draws the charts beside its files, and vizuraz-plot draws them
+# from the population data file afterwards: the same time axis from clock 0, but only the run in
+# memory knows the founders' row, which the file does not hold. No rate exists at clock 0, so the
+# rates charts are the same picture.
 BATCH=$BUILD/vizuraz-batch
 R=$T/real
 "$BATCH" --quiet --plot --seed 3 --out "$R" sFilename=Real fSimEnd=20 nOutputStep=1 nReplicates=2 \
@@ -65,7 +67,10 @@ check "vizuraz-plot on a real run's file: status 0 (got $rc: $(cat "$T/err"))" [
 for name in Population Alleles Rates; do
   check "$name PNG of the run drawn by --plot" [ -s "$R/Real Chart $name.png" ]
   check "$name SVG of the run drawn by --plot" [ -s "$R/Real Chart $name.svg" ]
-  check "$name chart the same from vizuraz-plot" cmp -s "$R/Real Chart $name.png" "$T/again/Real Chart $name.png"
+done
+check "Rates chart the same from vizuraz-plot" cmp -s "$R/Real Chart Rates.png" "$T/again/Real Chart Rates.png"
+for name in Population Alleles; do
+  check "$name chart of --plot has the founders' point" bash -c '! cmp -s "$1" "$2"' - "$R/Real Chart $name.png" "$T/again/Real Chart $name.png"
 done
 "$BATCH" --quiet --plot --seed 3 --out "$T/nopop" bTrialPopData=0 2>"$T/err"; rc=$?
 check "--plot without the population data file: status 2 (got $rc)" [ $rc -eq 2 ]

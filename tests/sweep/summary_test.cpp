@@ -56,7 +56,7 @@ TEST(SummaryCharts, MeansOverRunsAndReplicatesLeaveOutDeadPopulationsFrequencies
     EXPECT_EQ(population.Legend[0].Label, "bMateRed=0");
     EXPECT_EQ(population.Legend[1].Label, "bMateRed=1");
     ASSERT_EQ(alleles.Panels.size(), 1u); // the traits are the columns before N
-    EXPECT_EQ(alleles.Panels[0].Title, "Red Color");
+    EXPECT_EQ(alleles.Panels[0].Title, "Red colour"); // the trait in words, not the column name
 
     const ChartLine& n = population.Panels[0].Lines[0];
     EXPECT_EQ(n.X, times);
