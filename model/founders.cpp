@@ -1,5 +1,6 @@
 // founders.cpp: founders and migrants with random genomes, and the end-of-replicate clearance.
 #include <cstdio>  // std::fprintf for the placement warning
+#include <utility> // std::move
 
 #include "model/model.h"
 
@@ -18,16 +19,13 @@ double DrawAllele(int t) {
     return gTraitLowValue[t];
 }
 
-// Gives v two random alleles at every gene, in gene order, with the replicate's layout.
+// Gives v two random alleles at every gene, in gene order; v has the replicate's layout.
 void DrawGenotype(Vibbet& v) {
     int g = 0;
     for (int t = 0; t < gNumberOfTraits; t++) {
         for (int k = 0; k < gTraitGeneNumber[t]; k++, g++) {
-            v.GeneTraitCode[g] = gTraitCodeNumber[t];
             v.Alleles1[g] = DrawAllele(t);
             v.Alleles2[g] = DrawAllele(t);
-            v.GeneChromosome[g] = gChromosomeNumber[g];
-            v.GenePosition[g] = gChromosomePosition[g];
         }
     }
 }
@@ -97,7 +95,7 @@ void NewVibbet(int x, int y) {
     v.GridX = x;
     v.GridY = y;
     if (v.SizeClass == 0) s[EggHatchTime] = s[EggHatchPer] + gMasterClock + s[STRunit] / 3.0;
-    gVizuraz.push_back(v);
+    gVizuraz.push_back(std::move(v));
 }
 
 // Closes every open life at the end of a replicate and empties the population.

@@ -11,6 +11,7 @@ double gTraitLowValue[24];
 double gTraitHighValue[24];
 int gChromosomeNumber[102];
 int gChromosomePosition[102];
+int gTraitCodeOfGene[102];
 int gCentromere[102];
 double gC1ColorMax, gC2ColorMax, gC3ColorMax;
 int gMutationFactor;
@@ -125,6 +126,11 @@ void NoFileSetDefaults() {
         gTraitLowValue[t] = kTraits[t].low;
         gTraitHighValue[t] = kTraits[t].high;
     }
+    // Genes are numbered trait by trait, in trait-row order.
+    int g = 0;
+    for (int t = 0; t < gNumberOfTraits; t++)
+        for (int k = 0; k < gTraitGeneNumber[t]; k++) gTraitCodeOfGene[g++] = gTraitCodeNumber[t];
+    while (g < kGenomeEntries) gTraitCodeOfGene[g++] = 0;
 }
 
 // Derives gMutationFactor: the chance of one allele copy mutating, in ten-thousandths.

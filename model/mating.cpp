@@ -1,5 +1,6 @@
 // mating.cpp: the male's mate search, the egg count and meiosis of one offspring.
 #include <cmath>   // std::sqrt
+#include <utility> // std::move
 #include <vector>
 
 #include "model/model.h"
@@ -84,9 +85,6 @@ void CrossingOver() {
 // Picks one chromatid per parent at every gene, counts the high alleles and expresses them.
 void ChooseGametes(Vibbet& kid) {
     for (int g = 0; g < gNumberOfGenes; g++) {
-        kid.GeneTraitCode[g] = gGenetraitCode[g];
-        kid.GeneChromosome[g] = gGenetraitChromosome[g];
-        kid.GenePosition[g] = gGenetraitPosition[g];
         int q = Rand() % 16;
         kid.Alleles1[g] = kChromatid[q / 4][g];
         kid.Alleles2[g] = kChromatid[4 + q % 4][g];
@@ -154,9 +152,13 @@ int CheckForMate(Vibbet& v, int index) {
     return 0;
 }
 
-// Makes one egg from father and mother by meiosis and appends it to gVizuraz.
-Vibbet NewVibbet2(const Vibbet& father, const Vibbet& mother) {
+// Makes one egg from father and mother by meiosis and appends it to gVizuraz; returns the egg
+// (valid until gVizuraz next grows or shrinks).
+const Vibbet& NewVibbet2(const Vibbet& father, const Vibbet& mother) {
     Vibbet kid;
+    kid.GeneChromosome = father.GeneChromosome; // the layout is inherited from the father
+    kid.GenePosition = father.GenePosition;
+    kid.GeneTraitCode = father.GeneTraitCode;
     double* s = kid.State.data();
     gRepRateCounter += 1.0;
     gNumberOfVizuraz += 1;
@@ -177,6 +179,6 @@ Vibbet NewVibbet2(const Vibbet& father, const Vibbet& mother) {
     s[Parent1] = father.State[CodeNum];
     s[Parent2] = mother.State[CodeNum];
     s[EggHatchTime] = s[EggHatchPer] + gMasterClock + s[STRunit] / 3.0;
-    gVizuraz.push_back(kid);
-    return kid;
+    gVizuraz.push_back(std::move(kid));
+    return gVizuraz.back();
 }

@@ -64,20 +64,28 @@ enum CauseOfDeath {
 
 constexpr int kGenomeEntries = 102; // 101 genes; entry 101 is never used and stays 0
 
+// The replicate's genome layout, which every individual of the replicate shares (genetics.cpp).
+extern int gChromosomeNumber[102];  // chromosome of gene g; per replicate
+extern int gChromosomePosition[102];// locus of gene g; per replicate
+extern int gTraitCodeOfGene[102];   // State slot of gene g's trait; entry 101 stays 0; per program
+
 // One individual. A plain value type: copies are deep.
 // NOTE: the state slots live in the record itself, so a turn reads one block of memory instead of
-// following a pointer per Vibbet; the genome, read only at birth, mating and death, stays apart.
+// following a pointer per Vibbet; the alleles, read only at birth, mating and death, stay apart.
+// Founders and migrants get the replicate's layout and offspring inherit their father's, so every
+// individual of a replicate has the same layout: the layout fields point at the replicate's tables
+// instead of holding a copy each (read-only; a test may point them at a layout of its own).
 struct Vibbet {
     std::array<double, kStateSlots> State{}; // the 39 slots above, all 0 at creation
-    std::vector<double> Alleles1 = std::vector<double>(kGenomeEntries, 0.0); // father's homolog
-    std::vector<double> Alleles2 = std::vector<double>(kGenomeEntries, 0.0); // mother's homolog
-    std::vector<int> GeneChromosome = std::vector<int>(kGenomeEntries, 0);  // chromosome 0..26
-    std::vector<int> GenePosition = std::vector<int>(kGenomeEntries, 0);    // locus 0..98
-    std::vector<int> GeneTraitCode = std::vector<int>(kGenomeEntries, 0);   // State slot of the gene
     int GridX = 0;      // field x, whole units
     int GridY = 0;      // field y, whole units
     int SpeedClass = 0; // trunc(Speed) at creation
     int SizeClass = 0;  // current growth stage; 0 is an egg
+    std::vector<double> Alleles1 = std::vector<double>(kGenomeEntries, 0.0); // father's homolog
+    std::vector<double> Alleles2 = std::vector<double>(kGenomeEntries, 0.0); // mother's homolog
+    const int* GeneChromosome = gChromosomeNumber;  // chromosome 0..26 of each gene
+    const int* GenePosition = gChromosomePosition;  // locus 0..98 of each gene
+    const int* GeneTraitCode = gTraitCodeOfGene;    // State slot of each gene's trait
 };
 
 // A ground tile or an obstacle block covering X..X+100 by Y..Y+100.
@@ -257,8 +265,6 @@ extern int gTraitCodeNumber[24];    // State slot of each trait
 extern int gTraitGeneNumber[24];    // genes of each trait
 extern double gTraitLowValue[24];   // low allele value
 extern double gTraitHighValue[24];  // high allele value
-extern int gChromosomeNumber[102];  // chromosome of gene g; per replicate
-extern int gChromosomePosition[102];// locus of gene g; per replicate
 extern int gCentromere[102];        // centromere locus of chromosome k; per replicate
 extern double gC1ColorMax, gC2ColorMax, gC3ColorMax; // largest colour gene sums
 extern int gMutationFactor;         // mutation chance of one allele copy, in 1/10000
@@ -313,9 +319,10 @@ void KillVibbetList();
 
 // Adult male's mate search: mates a female in contact (returns 1) or steps toward the nearest.
 int CheckForMate(Vibbet& v, int index);
-// Makes one egg by meiosis from the two parents and appends it to gVizuraz; returns a copy.
+// Makes one egg by meiosis from the two parents and appends it to gVizuraz; returns the egg,
+// valid until gVizuraz next changes.
 // NOTE: the append may move every record, so callers pass copies or re-fetch by index.
-Vibbet NewVibbet2(const Vibbet& father, const Vibbet& mother);
+const Vibbet& NewVibbet2(const Vibbet& father, const Vibbet& mother);
 
 // ---------------------------------------------------------------------------
 // Behaviour (behaviour.cpp), statistics (stats.cpp), events (events.cpp)

@@ -14,6 +14,7 @@
 #include <cstring> // strerror, std::memcpy
 #include <map>
 #include <set>
+#include <utility> // std::move
 
 namespace {
 
@@ -249,12 +250,7 @@ bool ReadPopulation(Reader& r, Snapshot& s) {
                               !Int(r, st, 2, w + " speed_class", &v.SpeedClass) ||
                               !Int(r, st, 3, w + " size_class", &v.SizeClass) || !ReadState(r, st, 4, w, v.State.data()))
                               return false;
-                          for (int g = 0; g < 101; g++) {
-                              v.GeneChromosome[g] = s.GeneChromosome[g];
-                              v.GenePosition[g] = s.GenePosition[g];
-                              v.GeneTraitCode[g] = s.GeneTraitCode[g];
-                          }
-                          s.Vizuraz.push_back(v);
+                          s.Vizuraz.push_back(std::move(v));
                           return true;
                       });
     if (!ok) return false;
@@ -452,7 +448,7 @@ bool CheckVibbet(Reader& r, const Snapshot& s, size_t i, double lastCode) {
         return r.Fail(w + ": position " + std::to_string(v.GridX) + "," + std::to_string(v.GridY) + " is off the " +
                       std::to_string(s.FieldX) + " x " + std::to_string(s.FieldY) + " field");
     for (int g = 0; g < 101; g++) {
-        int t = TraitRowOfCode(v.GeneTraitCode[g]);
+        int t = TraitRowOfCode(s.GeneTraitCode[g]);
         if (t < 0) return r.Fail(w + ": gene " + std::to_string(g) + " belongs to no trait");
         for (double a : {v.Alleles1[g], v.Alleles2[g]})
             if (a != gTraitLowValue[t] && a != gTraitHighValue[t])

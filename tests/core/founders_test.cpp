@@ -18,9 +18,6 @@ Vibbet ReplayFounder(int x, int y, int code) {
     int g = 0;
     for (int t = 0; t < gNumberOfTraits; t++)
         for (int k = 0; k < gTraitGeneNumber[t]; k++, g++) {
-            v.GeneTraitCode[g] = gTraitCodeNumber[t];
-            v.GeneChromosome[g] = gChromosomeNumber[g];
-            v.GenePosition[g] = gChromosomePosition[g];
             v.Alleles1[g] = Rand() % 2 ? gTraitHighValue[t] : gTraitLowValue[t];
             v.Alleles2[g] = Rand() % 2 ? gTraitHighValue[t] : gTraitLowValue[t];
         }
@@ -80,9 +77,10 @@ TEST(FoundersTest, NewVibbetMakesItsDrawsInOrder) {
         for (int i = 0; i < kStateSlots; i++) EXPECT_EQ(got.State[i], want.State[i]) << "slot " << i;
         EXPECT_EQ(got.Alleles1, want.Alleles1);
         EXPECT_EQ(got.Alleles2, want.Alleles2);
-        EXPECT_EQ(got.GeneChromosome, want.GeneChromosome);
-        EXPECT_EQ(got.GenePosition, want.GenePosition);
-        EXPECT_EQ(got.GeneTraitCode, want.GeneTraitCode);
+        // The replicate's layout, not a copy of it.
+        EXPECT_EQ(got.GeneChromosome, gChromosomeNumber);
+        EXPECT_EQ(got.GenePosition, gChromosomePosition);
+        EXPECT_EQ(got.GeneTraitCode, gTraitCodeOfGene);
         EXPECT_EQ(got.GridX * 10000 + got.GridY, 300 * 10000 + 400);
         EXPECT_EQ(got.SpeedClass, want.SpeedClass);
         EXPECT_EQ(got.SizeClass, want.SizeClass);

@@ -23,7 +23,6 @@ Vibbet MakeGenotype(double (*allele)(int row, int gene, int homolog)) {
     int g = 0;
     for (int t = 0; t < gNumberOfTraits; t++) {
         for (int k = 0; k < gTraitGeneNumber[t]; k++, g++) {
-            v.GeneTraitCode[g] = gTraitCodeNumber[t];
             v.Alleles1[g] = allele(t, k, 1);
             v.Alleles2[g] = allele(t, k, 2);
         }
@@ -99,7 +98,9 @@ TEST_F(GeneticsTest, RepEventsFromGeneSums) {
     for (int highs = 0; highs <= 6; highs++) {
         Vibbet v;
         int first = 98;
-        for (int g = 0; g < 101; g++) v.GeneTraitCode[g] = g >= first ? RepEvntsRem : BehavTurn;
+        int codes[kGenomeEntries] = {};
+        for (int g = 0; g < 101; g++) codes[g] = g >= first ? RepEvntsRem : BehavTurn;
+        v.GeneTraitCode = codes;
         for (int k = 0; k < 6; k++) {
             double a = k < highs ? 0.5 : 0.0;
             if (k < 3) v.Alleles1[first + k] = a; else v.Alleles2[first + k - 3] = a;
@@ -152,6 +153,12 @@ TEST_F(GeneticsTest, StartUpTablesAndNames) {
     EXPECT_STREQ(gIndexName2[40], "CauseDth");
     EXPECT_STREQ(gFile, "Sim1");
     EXPECT_EQ(gReplicateCounter, 1);
+    // Genes are numbered trait by trait; the unused entry 101 codes for nothing.
+    const struct { int gene, code; } genes[] = {{0, EggHatchPer}, {2, EggHatchPer}, {3, SensRange},
+                                                {32, Color3}, {33, Gender}, {34, EggInvestSTR},
+                                                {97, BehavTurn}, {98, RepEvntsRem}, {100, RepEvntsRem},
+                                                {101, 0}};
+    for (auto c : genes) EXPECT_EQ(gTraitCodeOfGene[c.gene], c.code) << "gene " << c.gene;
 }
 
 // The names given to columns and slots land on the headings the files have always had.

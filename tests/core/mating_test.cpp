@@ -181,6 +181,7 @@ TEST(MatingTest, MeiosisDrawsOneChromatidPerParentAtEveryGene) {
         SeedRandomGenerator(1000 + n);
         Vibbet kid = NewVibbet2(father, mother);
         EXPECT_EQ(Rand(), next) << "no crossover draws when crossing over is off";
+        EXPECT_EQ(kid.GeneChromosome, father.GeneChromosome) << "the father's layout, shared";
         EXPECT_EQ(gVizuraz.back().State[CodeNum], kid.State[CodeNum]);
         int lastHetero = -1;
         bool lastFirst = false;

@@ -18,9 +18,6 @@ int AddAdult(bool female, int x, int y) {
     int g = 0;
     for (int t = 0; t < gNumberOfTraits; t++)
         for (int k = 0; k < gTraitGeneNumber[t]; k++, g++) {
-            v.GeneTraitCode[g] = gTraitCodeNumber[t];
-            v.GeneChromosome[g] = gChromosomeNumber[g];
-            v.GenePosition[g] = gChromosomePosition[g];
             v.Alleles1[g] = gTraitLowValue[t];
             // Unlike alleles at the gender gene make a male.
             v.Alleles2[g] = gTraitCodeNumber[t] == Gender && !female ? gTraitHighValue[t]
