@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Starts GTK as the program "Vizuraz"; false when there is no display to show windows on.
 // NOTE: GTK 3 has no X font names, so the settings window keeps the toolkit's default font.
@@ -161,6 +163,12 @@ int main(int argc, char** argv) {
     }
     SetViewDefaults();
     SetLetterWidths();
+    if (fromSnapshot) {
+        std::vector<std::pair<std::string, std::string>> fixed;
+        for (int i = 0; i < kSnapshotFixedKeyCount; i++)
+            fixed.emplace_back(kSnapshotFixedKeys[i], SnapshotSetting(snapshot, kSnapshotFixedKeys[i]));
+        FixSnapshotSettings(startFile, fixed);
+    }
     // One run after another: after each the settings window comes back with that run's values and
     // a line saying where its files are, until the user exits.
     bool anyIncomplete = false;

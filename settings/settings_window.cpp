@@ -19,6 +19,17 @@ namespace {
 const char* const kSeedKey = "nSeed";
 const char* const kSeedMessage = "Invalid Seed parameter (leave it empty, or 0-4294967295).";
 
+// The snapshot the coming run starts from and the settings it fixes; empty for an ordinary run.
+std::string sSnapshotFile;
+std::vector<std::pair<std::string, std::string>> sFixedSettings;
+
+// The value the snapshot fixes key at, or null when key is not fixed.
+const std::string* FixedValue(const char* key) {
+    for (const auto& kv : sFixedSettings)
+        if (kv.first == key) return &kv.second;
+    return nullptr;
+}
+
 // Width of numeric entries in characters: enough for "0.000025" and "4294967295".
 const int kNumberChars = 10;
 
@@ -129,12 +140,12 @@ void SetRadios(GtkWidget* window) {
             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window, gSettingRows[i].key)), TRUE);
 }
 
-// Greys out the widgets (and their labels) whose switches are off; their values stay and are
-// still read and checked when the run starts.
+// Greys out the widgets (and their labels) whose switches are off, and those a snapshot fixes;
+// their values stay and are still read and checked when the run starts.
 void UpdateSensitivity(GtkWidget* window) {
     for (int i = 0; i < gSettingRowCount; i++) {
         const SettingRow& row = gSettingRows[i];
-        bool on = true;
+        bool on = FixedValue(row.key) == nullptr;
         for (const char* need : row.place.needs)
             if (need != nullptr && !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetData(window, need)))) on = false;
         gtk_widget_set_sensitive(GetData(window, row.key), on);
@@ -144,6 +155,31 @@ void UpdateSensitivity(GtkWidget* window) {
 }
 
 void switch_toggled(GtkToggleButton* /*button*/, gpointer window) { UpdateSensitivity(static_cast<GtkWidget*>(window)); }
+
+// Shows the snapshot's values in the widgets of the settings it fixes.
+// NOTE: a radio button set to 0 is skipped: its partner, set to 1, selects the pair.
+void ShowFixedValues(GtkWidget* window) {
+    for (const auto& kv : sFixedSettings) {
+        GtkWidget* widget = GetData(window, kv.first.c_str());
+        if (!GTK_IS_TOGGLE_BUTTON(widget))
+            gtk_entry_set_text(GTK_ENTRY(widget), kv.second.c_str());
+        else if (!GTK_IS_RADIO_BUTTON(widget) || kv.second == "1")
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), kv.second == "1");
+    }
+}
+
+// Tells on the fixed settings' widgets and labels that the snapshot fixes them.
+void MarkFixedSettings(GtkWidget* window) {
+    const std::string tip = "Fixed by the snapshot \"" + sSnapshotFile +
+                            "\": the run starts from its field, blocks, population and food.";
+    for (const auto& kv : sFixedSettings) {
+        const SettingRow* row = FindSetting(kv.first.c_str());
+        const std::string text = tip + "\n" + (row != nullptr ? row->place.tooltip : "");
+        gtk_widget_set_tooltip_text(GetData(window, kv.first.c_str()), text.c_str());
+        auto* label = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), LabelName(kv.first.c_str()).c_str()));
+        if (label != nullptr) gtk_widget_set_tooltip_text(label, text.c_str());
+    }
+}
 
 // The Seed section: empty takes a seed from the clock; a number repeats a run exactly.
 // NOTE: the seed is no setting of the table: settings files record it on a line of its own.
@@ -194,6 +230,8 @@ GtkWidget* CreateSections(GtkWidget* window) {
     }
     gtk_box_pack_start(GTK_BOX(column[2]), CreateSeedSection(window), FALSE, FALSE, 0);
     SetRadios(window);
+    ShowFixedValues(window);
+    MarkFixedSettings(window);
     for (int i = 0; i < gSettingRowCount; i++)
         if (IsSwitch(gSettingRows[i].kind))
             g_signal_connect(GetData(window, gSettingRows[i].key), "toggled", G_CALLBACK(switch_toggled), window);
@@ -240,10 +278,10 @@ void ScrollIntoView(GtkWidget* window, GtkWidget* widget) {
 // Reports a rejected value: the entry of key is brought into sight, the message appears beside
 // it, and afterwards the entry has the keyboard focus, ready for a new value.
 // NOTE: a greyed-out entry that fails (a block count with even placement is still checked) is
-// made editable again, or the user could not correct it.
+// made editable again, or the user could not correct it; one a snapshot fixes stays as it is.
 void ShowInvalid(GtkWidget* window, const char* message, const char* key) {
     GtkWidget* entry = GetData(window, key);
-    if (!gtk_widget_is_sensitive(entry)) {
+    if (!gtk_widget_is_sensitive(entry) && FixedValue(key) == nullptr) {
         gtk_widget_set_sensitive(entry, TRUE);
         auto* label = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), LabelName(key).c_str()));
         if (label != nullptr) gtk_widget_set_sensitive(label, TRUE);
@@ -279,6 +317,12 @@ void real_entry_changed(GtkEditable* entry, gpointer data) {
     g_signal_handlers_unblock_by_func(entry, reinterpret_cast<gpointer>(real_entry_changed), data);
 }
 
+// Settings a snapshot fixes for the coming run, shown greyed out with their values.
+void FixSnapshotSettings(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values) {
+    sSnapshotFile = file;
+    sFixedSettings = values;
+}
+
 // The widget the settings window holds under key; an unknown key stops the program.
 GtkWidget* GetData(GtkWidget* window, const char* key) {
     GtkWidget* widget = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), key));
@@ -291,6 +335,7 @@ GtkWidget* GetData(GtkWidget* window, const char* key) {
 
 // Reads and checks every setting; on the first failure shows its message and returns 0.
 int actionOptions(GtkWidget* /*widget*/, GtkWidget* window) {
+    ShowFixedValues(window); // a value put into a fixed setting meanwhile does not count
     SettingsSource source = {EntryText, SwitchActive, window};
     const char* message = nullptr;
     const char* key = nullptr;

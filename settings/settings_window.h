@@ -4,10 +4,17 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // What the window says above its buttons about the run before: where its files are and its seed;
 // empty before the first run of the program; per program.
 extern std::string gRunNote;
+
+// Settings a snapshot fixes for the coming run (KEY, VALUE): the window shows them with these
+// values, greyed out, with a tooltip naming file, and puts the values back before it checks the
+// settings, whatever was entered meanwhile. An empty list lifts it.
+void FixSnapshotSettings(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values);
 
 // Builds the settings window with every widget showing the current settings; not yet shown.
 GtkWidget* CreateOptionsWindow();

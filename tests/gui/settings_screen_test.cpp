@@ -287,3 +287,55 @@ TEST_F(SettingsScreenTest, HelpWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The text of the first label under root that holds part, or "".
+std::string LabelHolding(GtkWidget* root, const std::string& part) {
+    if (GTK_IS_LABEL(root)) {
+        const std::string text = gtk_label_get_text(GTK_LABEL(root));
+        return text.find(part) != std::string::npos ? text : "";
+    }
+    if (!GTK_IS_CONTAINER(root)) return "";
+    std::string found;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(root));
+    for (GList* l = children; l != nullptr && found.empty(); l = l->next) found = LabelHolding(GTK_WIDGET(l->data), part);
+    g_list_free(children);
+    return found;
+}
+
+// The text of a shown tooltip that holds part, or "".
+std::string ShownTooltip(const std::string& part) {
+    std::string found;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l != nullptr && found.empty(); l = l->next)
+        if (gtk_window_get_window_type(GTK_WINDOW(l->data)) == GTK_WINDOW_POPUP && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
+            found = LabelHolding(GTK_WIDGET(l->data), part);
+    g_list_free(all);
+    return found;
+}
+
+// Started from a snapshot, the pointer resting on a greyed-out setting the snapshot fixes shows a
+// tooltip that names the snapshot file.
+TEST_F(SettingsScreenTest, FixedSettingTellsItsSnapshotUnderThePointer) {
+    const std::string file = "burn-in.sqlite";
+    FixSnapshotSettings(file, {{"nVizuraz", "80"}, {"nLength", "1000"}, {"nWidth", "1000"}});
+    gtk_widget_destroy(window_);
+    window_ = CreateOptionsWindow();
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+    ASSERT_TRUE(SpinUntil([&] { return gtk_window_is_active(GTK_WINDOW(window_)) != 0; }));
+    GtkWidget* entry = GetData(window_, "nVizuraz");
+    EXPECT_FALSE(gtk_widget_is_sensitive(entry));
+    const Box b = ScreenBox(entry);
+    const std::string x = std::to_string(b.x + b.w / 2), y = std::to_string(b.y + b.h / 2);
+    char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("mousemove"), const_cast<char*>(x.c_str()),
+                    const_cast<char*>(y.c_str()), nullptr};
+    ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr));
+    EXPECT_TRUE(SpinUntil([&] { return !ShownTooltip(file).empty(); }, 5)) << "no tooltip naming the snapshot";
+    EXPECT_NE(ShownTooltip(file).find("Fixed by the snapshot"), std::string::npos);
+    FixSnapshotSettings("", {});
+}
+
+} // namespace

@@ -457,3 +457,74 @@ TEST_F(SettingsWindowTest, GreyedValuesAreStillReadAndChecked) {
 }
 
 } // namespace
+
+namespace {
+
+// What a snapshot made on a 1000 x 1000 field with random blocks fixes.
+const std::vector<std::pair<std::string, std::string>> kFixedBySnapshot = {
+    {"nVizuraz", "80"},     {"bBlocksSwitch", "1"}, {"bBlocksEven", "0"},  {"bBlocksRandom", "1"},
+    {"nBlocksNumber", "20"}, {"nLength", "1000"},   {"nWidth", "1000"},    {"nLNGSmall", "30"},
+    {"nLNGMedium", "10"},   {"nLNGLarge", "5"},     {"nSHTSmall", "50"},   {"nSHTMedium", "40"},
+    {"nSHTLarge", "30"},    {"nSTRSmall", "50"},    {"nSTRMedium", "40"},  {"nSTRLarge", "30"}};
+
+std::string TooltipOf(GtkWidget* widget) {
+    gchar* tip = gtk_widget_get_tooltip_text(widget);
+    std::string text = tip != nullptr ? tip : "";
+    g_free(tip);
+    return text;
+}
+
+// Started from a snapshot, the window shows the settings it fixes with the snapshot's values,
+// greyed out (labels too) with a tooltip naming the file, also after a switch is toggled; the
+// run takes those values even when others were put into the fields meanwhile (as loading a
+// settings file would); the rest stays editable. Without a snapshot nothing is greyed for it.
+TEST_F(SettingsWindowTest, SettingsASnapshotFixesAreGreyedWithItsValues) {
+    const std::string file = "/tmp/burn in/Burn Snapshot Rep 1 500.sqlite";
+    FixSnapshotSettings(file, kFixedBySnapshot);
+    Later(50, [&] {
+        GtkWidget* window = FindWindow("Vizuraz! Settings");
+        ASSERT_NE(window, nullptr);
+        SetSwitch(window, "bMigration", true); // the greying is worked out again
+        for (const auto& kv : kFixedBySnapshot) {
+            const char* key = kv.first.c_str();
+            GtkWidget* widget = GetData(window, key);
+            EXPECT_FALSE(gtk_widget_is_sensitive(widget)) << key;
+            EXPECT_NE(TooltipOf(widget).find(file), std::string::npos) << key << ": " << TooltipOf(widget);
+            auto* label = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), ("label:" + kv.first).c_str()));
+            if (label != nullptr) {
+                EXPECT_FALSE(gtk_widget_is_sensitive(label)) << "label of " << key;
+                EXPECT_NE(TooltipOf(label).find(file), std::string::npos) << "label of " << key;
+            }
+            if (GTK_IS_TOGGLE_BUTTON(widget))
+                EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget)) != 0, kv.second == "1") << key;
+            else
+                EXPECT_EQ(gtk_entry_get_text(GTK_ENTRY(widget)), kv.second) << key;
+        }
+        for (const char* key : {"sFilename", "fSimEnd", "fMutationRate", "nMigrantNumber", "bMateRed"})
+            EXPECT_TRUE(Sensitive(window, key)) << key;
+        // Values entered into fixed settings behind the window's back do not reach the run.
+        SetText(window, "nVizuraz", "300");
+        SetText(window, "nLength", "3000");
+        SetSwitch(window, "bBlocksEven", true);
+        SetText(window, "fMutationRate", "0.5");
+        SendEvent(window, GDK_KEY_PRESS, GDK_KEY_Return);
+    });
+    OptionsScreen();
+    EXPECT_EQ(gGTKAnswer, 1);
+    EXPECT_EQ(gSetVizuraz, 80);
+    EXPECT_EQ(gFieldX, 1000);
+    EXPECT_EQ(gRandomBlocks, 1);
+    EXPECT_EQ(gSetBlocks, 20);
+    EXPECT_EQ(gSetResources[0], 30); // LNG small
+    EXPECT_DOUBLE_EQ(gMutationRate, 0.5);
+
+    FixSnapshotSettings("", {});
+    ReadData();
+    GtkWidget* window = CreateOptionsWindow();
+    EXPECT_TRUE(Sensitive(window, "nVizuraz"));
+    EXPECT_TRUE(Sensitive(window, "nLength"));
+    EXPECT_EQ(TooltipOf(GetData(window, "nVizuraz")).find("snapshot"), std::string::npos);
+    gtk_widget_destroy(window);
+}
+
+} // namespace
