@@ -149,14 +149,19 @@ double YTickWidth(double y0, double y1, double pu) {
     return w;
 }
 
-// The number of x ticks whose labels fit side by side in a plot pw pixels wide.
+// The number of x ticks whose labels fit side by side in a plot pw pixels wide: each label is
+// centred on its tick, so two neighbours need half of each one's width and a gap between them.
 int XTickTarget(double x0, double x1, double pw, double pu) {
     for (int target = 8; target > 1; --target) {
         std::vector<double> ticks = ChartTicks(x0, x1, target);
         double step = NiceStep(x0, x1, target);
-        double need = 0;
-        for (double t : ticks) need += TextWidth(TickText(t, step), pu) + 1.5 * pu;
-        if (need <= pw) return target;
+        double apart = step / (x1 - x0) * pw; // pixels from one tick to the next
+        bool fits = true;
+        for (size_t k = 1; k < ticks.size() && fits; ++k) {
+            double halves = (TextWidth(TickText(ticks[k - 1], step), pu) + TextWidth(TickText(ticks[k], step), pu)) / 2;
+            fits = halves + 1.5 * pu <= apart;
+        }
+        if (fits) return target;
     }
     return 1;
 }
