@@ -1,5 +1,6 @@
 // field.cpp: the field grid, ground tiles, obstacle blocks, resources and the line-of-sight test.
 #include <cstdio>  // std::fprintf for the placement warnings
+#include <cstring> // std::memset
 
 #include "model/model.h"
 #include "model/search_index.h" // the open-cell bitmap and the faster line of sight
@@ -53,7 +54,7 @@ void SetRandomBlocks() {
 
 // Resets every cell of the grid to off-field (ResetReplicate does this with the rest).
 void ClearWorld() {
-    for (int i = 0; i < kWorldCells; i++) gWorld[i] = kCellOff;
+    std::memset(gWorld, kCellOff, kWorldCells);
     ClearOpenCells();
 }
 
@@ -72,8 +73,7 @@ void NewBlock(int kind, int x, int y) {
 
 // Lays the square of a recorded tile or obstacle and records it, drawing nothing.
 void RestoreBlock(const Block& b) {
-    for (int j = b.Y; j <= b.Y + 100; j++)
-        for (int i = b.X; i <= b.X + 100; i++) WorldCell(i, j) = b.Kind;
+    for (int j = b.Y; j <= b.Y + 100; j++) std::memset(&WorldCell(b.X, j), b.Kind, 101);
     MarkOpenSquare(b.Kind, b.X, b.Y);
     gBlocks.push_back(b);
     gBlocksVersion++;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -119,16 +120,17 @@ constexpr int AttractionSlot(int resClass, int size) { return ResAttLNGSm + Reso
 extern std::vector<Vibbet> gVizuraz;     // the population in creation order; per replicate
 extern std::vector<Block> gBlocks;       // tiles and obstacles; per replicate
 extern std::vector<Resource> gResources; // food items; per replicate
-extern int* gWorld;                      // field grid, 10,240,000 cells, row stride 3000; per program
+extern uint8_t* gWorld;                  // field grid, 10,240,000 cells, row stride 3000; per program
 
 constexpr int kWorldStride = 3000;
 constexpr int kWorldCells = 10240000;
-// Cell codes of gWorld.
+// Cell codes of gWorld. A byte per cell: the grid is written whole at every replicate's start,
+// and a quarter of the memory is a quarter of that cost.
 constexpr int kCellOpen = 0;
 constexpr int kCellBlock = 1;
 constexpr int kCellOff = 2;
 
-inline int& WorldCell(int x, int y) { return gWorld[y * kWorldStride + x]; }
+inline uint8_t& WorldCell(int x, int y) { return gWorld[y * kWorldStride + x]; }
 
 // ---------------------------------------------------------------------------
 // Run parameters (defaults set by NoFileSetDefaults; edited by the settings)

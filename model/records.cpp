@@ -4,7 +4,7 @@
 std::vector<Vibbet> gVizuraz;
 std::vector<Block> gBlocks;
 std::vector<Resource> gResources;
-int* gWorld = nullptr;
+uint8_t* gWorld = nullptr;
 void (*gDepartureHook)(const Vibbet& v) = nullptr;
 
 int gSetVizuraz;
@@ -73,7 +73,7 @@ void InitGlobals() {
     gVizuraz.reserve(2000);
     gResources.reserve(1000);
     // Not zeroed here: ClearWorld sets every cell before a replicate uses the grid.
-    if (gWorld == nullptr) gWorld = new int[kWorldCells];
+    if (gWorld == nullptr) gWorld = new uint8_t[kWorldCells];
 }
 
 // Empties the lists and clears the grid, the clock, the counters, the statistics and the genome

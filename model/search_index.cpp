@@ -2,7 +2,9 @@
 #include "model/search_index.h"
 
 #include <algorithm> // std::fill, std::sort, std::min, std::max
+#include <cstddef>   // offsetof
 #include <cstdlib>   // std::abs
+#include <cstring>   // std::memcpy
 
 #include "model/model.h"
 
@@ -50,9 +52,15 @@ void ReclassifyAreas(int ax0, int ax1, int ay0, int ay1) {
 } // namespace
 
 // Marks every cell shut.
+// NOTE: with every bit clear, the areas need no summing up: all shut, save those reaching past
+// the grid's edge, which are always a mix.
 void ClearOpenCells() {
     std::fill(gOpenCells.begin(), gOpenCells.end(), 0);
-    ReclassifyAreas(0, kOpenAreasX - 1, 0, kOpenAreasY - 1);
+    for (int ay = 0; ay < kOpenAreasY; ay++)
+        for (int ax = 0; ax < kOpenAreasX; ax++) {
+            bool inside = (ax + 1) * kAreaSide <= kWorldStride && (ay + 1) * kAreaSide <= kWorldRows;
+            gOpenAreas[ay * kOpenAreasX + ax] = inside ? kAreaShut : kAreaMixed;
+        }
 }
 
 // Marks the 101 x 101 square at (x, y) open (kind 0) or shut (an obstacle), a word at a time.
@@ -157,39 +165,52 @@ int IndexOfCode(int code, int hint) {
     return -1;
 }
 
-// Where each resource stood when the resource grid was built, and whether it was filed (eaten
-// ones are left out); indexed like gResources.
-struct FiledResource {
-    int x, y;
-    int filed; // 1 in the grid, 0 left out
-};
-std::vector<FiledResource> gFiled;
+// Where each resource stood when the resource grid was built (x and y as one word, as they lie
+// side by side in the record), and whether it was filed (eaten ones are left out); indexed like
+// gResources.
+std::vector<uint64_t> gFiledPlace;
+std::vector<uint8_t> gFiled;
+int gFiledCount = 0;
+
+// x and y of r as one word.
+uint64_t PlaceWord(const Resource& r) {
+    static_assert(offsetof(Resource, Y) == offsetof(Resource, X) + sizeof(int), "X and Y side by side");
+    uint64_t w;
+    std::memcpy(&w, &r.X, sizeof w);
+    return w;
+}
 
 // True when the resource grid still serves: every uneaten resource is filed, at its current
 // place, and no more than half of the filed ones have been eaten since (ResourcesNear passes
 // over those, but a fresh grid without them is cheaper than walking past them all pass long).
+// NOTE: this runs before every pass over every resource, so it is kept free of branches.
 bool ResourceGridIsCurrent() {
     if (gResourceGrid.start.empty() || gFiled.size() != gResources.size()) return false;
     const Resource* res = gResources.data();
-    const FiledResource* f = gFiled.data();
-    int stale = 0, filed = 0, eaten = 0;
+    const uint64_t* place = gFiledPlace.data();
+    const uint8_t* filed = gFiled.data();
+    unsigned stale = 0;
+    int eaten = 0;
     for (size_t i = 0; i < gFiled.size(); i++) {
-        int uneaten = res[i].Eaten == 0;
-        stale |= (uneaten & !f[i].filed) | (f[i].filed & ((res[i].X != f[i].x) | (res[i].Y != f[i].y)));
-        filed += f[i].filed;
-        eaten += f[i].filed & !uneaten;
+        unsigned eatenNow = res[i].Eaten != 0, moved = PlaceWord(res[i]) != place[i];
+        stale |= filed[i] ? moved : !eatenNow;
+        eaten += filed[i] & eatenNow;
     }
-    return stale == 0 && 2 * eaten <= filed;
+    return stale == 0 && 2 * eaten <= gFiledCount;
 }
 
 // Files the uneaten resources in the resource grid when it no longer serves. Resources move only
 // when they are put back, about once per clock unit, so most passes keep the grid they find.
 void RefreshResourceGrid() {
     if (ResourceGridIsCurrent()) return;
+    gFiledPlace.resize(gResources.size());
     gFiled.resize(gResources.size());
+    gFiledCount = 0;
     for (size_t i = 0; i < gResources.size(); i++) {
         const Resource& r = gResources[i];
-        gFiled[i] = {r.X, r.Y, r.Eaten == 0};
+        gFiledPlace[i] = PlaceWord(r);
+        gFiled[i] = r.Eaten == 0;
+        gFiledCount += gFiled[i];
         if (r.Eaten == 0) gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
     }
     Fill(gResourceGrid, 128);
