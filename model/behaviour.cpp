@@ -79,6 +79,7 @@ bool WantsResource(const Vibbet& v, const Resource& r) {
 // v eats the resource r: it is marked eaten and its content goes into the matching store.
 void EatResource(Vibbet& v, Resource& r) {
     r.Eaten = 1;
+    NoteResourceEaten();
     switch (r.Class) {
     case 1: v.State[LNGunit] += r.Size; break;
     case 2: v.State[SHTunit] += 5.0 * r.Size; break;
@@ -100,18 +101,22 @@ bool Forage(Vibbet& v) {
     int tx = 0, ty = 0;
     // Resources out of range are skipped without effect, so only those the grid finds near v
     // need looking at; they come in list order, as eating and ties depend on it.
-    static std::vector<int> nearby;
+    static std::vector<int> everyResource;
+    const int* nearby;
+    int count;
     if (SearchIndexReady()) {
-        ResourcesNear(v.GridX, v.GridY, v.State[SensRange], nearby);
+        count = ResourcesNear(v.GridX, v.GridY, v.State[SensRange], &nearby);
     } else {
-        nearby.resize(gResources.size());
-        for (size_t i = 0; i < nearby.size(); i++) nearby[i] = static_cast<int>(i);
+        everyResource.resize(gResources.size());
+        for (size_t i = 0; i < everyResource.size(); i++) everyResource[i] = static_cast<int>(i);
+        nearby = everyResource.data();
+        count = static_cast<int>(everyResource.size());
     }
     // The line of sight is the dearest test and has no effect of its own, so it comes last: a
     // resource that is not wanted, or that would not beat the best so far, is passed over whether
     // it is in sight or not.
-    for (int index : nearby) {
-        Resource& r = gResources[index];
+    for (int h = 0; h < count; h++) {
+        Resource& r = gResources[nearby[h]];
         if (r.Eaten != 0) continue;
         int dx = r.X - v.GridX, dy = r.Y - v.GridY;
         double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));

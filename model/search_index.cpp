@@ -169,8 +169,15 @@ int IndexOfCode(int code, int hint) {
 // side by side in the record), and whether it was filed (eaten ones are left out); indexed like
 // gResources.
 std::vector<uint64_t> gFiledPlace;
+std::vector<int> gResourceHits; // ResourcesNear's answer: room for every filed resource
 std::vector<uint8_t> gFiled;
 int gFiledCount = 0;
+int gFiledEaten = 0; // filed resources eaten since: counted by the check, then by NoteResourceEaten
+// The resources as the last pass that searched through the grids left them (while gPassEndValid):
+// if they are unchanged, the grid is as current as the pass's eating leaves it.
+// NOTE: a few kilobytes copied and compared per pass cost less than testing every resource.
+std::vector<Resource> gResourcesAtPassEnd;
+bool gPassEndValid = false;
 
 // x and y of r as one word.
 uint64_t PlaceWord(const Resource& r) {
@@ -186,6 +193,10 @@ uint64_t PlaceWord(const Resource& r) {
 // NOTE: this runs before every pass over every resource, so it is kept free of branches.
 bool ResourceGridIsCurrent() {
     if (gResourceGrid.start.empty() || gFiled.size() != gResources.size()) return false;
+    // Most passes find the resources as the last pass left them; then only its eating counts.
+    if (gPassEndValid && gResourcesAtPassEnd.size() == gResources.size() &&
+        std::memcmp(gResourcesAtPassEnd.data(), gResources.data(), gResources.size() * sizeof(Resource)) == 0)
+        return 2 * gFiledEaten <= gFiledCount;
     const Resource* res = gResources.data();
     const uint64_t* place = gFiledPlace.data();
     const uint8_t* filed = gFiled.data();
@@ -196,6 +207,7 @@ bool ResourceGridIsCurrent() {
         stale |= filed[i] ? moved : !eatenNow;
         eaten += filed[i] & eatenNow;
     }
+    gFiledEaten = eaten;
     return stale == 0 && 2 * eaten <= gFiledCount;
 }
 
@@ -206,6 +218,7 @@ void RefreshResourceGrid() {
     gFiledPlace.resize(gResources.size());
     gFiled.resize(gResources.size());
     gFiledCount = 0;
+    gFiledEaten = 0;
     for (size_t i = 0; i < gResources.size(); i++) {
         const Resource& r = gResources[i];
         gFiledPlace[i] = PlaceWord(r);
@@ -214,6 +227,7 @@ void RefreshResourceGrid() {
         if (r.Eaten == 0) gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
     }
     Fill(gResourceGrid, 128);
+    gResourceHits.resize(gResourceGrid.items.size());
 }
 
 // Rebuilds the grid of obstacle blocks when the block list changed. Each obstacle is filed
@@ -239,17 +253,28 @@ void RefreshBlockGrid() {
 int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int CeilDiv(int a, int b) { return a / b + ((a % b != 0) && ((a < 0) == (b < 0))); }
 
-// True when the cells sampled by the line of sight from (x2, y2) to (x1, y1) include one of
-// the square [bx, bx+100] x [by, by+100].
-bool LineMeetsSquare(int x1, int y1, int x2, int y2, int bx, int by) {
+// The line of sight from (x2, y2) to (x1, y1) as the model samples it: one cell per column x
+// from xlo to xhi at y2 + (y1 - y2) / (x1 - x2) * (x - x2), or the column x2 from ylo to yhi when
+// x1 == x2. Every sampled cell lies in the box xlo..xhi by ylo..yhi: the whole slope never
+// carries y past y1.
+struct SightLine {
+    int x1, y1, x2, y2;
+    int xlo, xhi, ylo, yhi;
+};
+
+SightLine MakeSightLine(int x1, int y1, int x2, int y2) {
+    return {x1, y1, x2, y2, std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+}
+
+// True when the cells sampled by the line s include one of the square [bx, bx+100] x [by, by+100].
+bool LineMeetsSquare(const SightLine& s, int bx, int by) {
     int ex = bx + kBlockSide, ey = by + kBlockSide;
-    if (x1 == x2) {
-        int lo = std::min(y1, y2), hi = std::max(y1, y2);
-        return x2 >= bx && x2 <= ex && hi >= by && lo <= ey;
-    }
-    int m = (y1 - y2) / (x1 - x2);
-    int lo = std::max(std::min(x1, x2), bx), hi = std::min(std::max(x1, x2), ex);
-    if (lo > hi) return false;
+    // Apart from the box, the square holds none of the sampled cells; a vertical line fills it.
+    if (bx > s.xhi || ex < s.xlo || by > s.yhi || ey < s.ylo) return false;
+    if (s.x1 == s.x2) return true;
+    int lo = std::max(s.xlo, bx), hi = std::min(s.xhi, ex);
+    int x2 = s.x2, y2 = s.y2;
+    int m = (s.y1 - y2) / (s.x1 - x2); // most lines meet no square: the division waits till here
     if (m == 0) return y2 >= by && y2 <= ey;
     // by <= y2 + m * (x - x2) <= ey, solved for t = x - x2.
     int tlo = m > 0 ? CeilDiv(by - y2, m) : CeilDiv(ey - y2, m);
@@ -281,45 +306,52 @@ void BeginSearchIndex() {
     gSearchIndexReady = true;
 }
 
-void EndSearchIndex() { gSearchIndexReady = false; }
+void EndSearchIndex() {
+    gPassEndValid = gSearchIndexReady;
+    if (gPassEndValid) gResourcesAtPassEnd.assign(gResources.begin(), gResources.end());
+    gSearchIndexReady = false;
+}
 
-// Uneaten resources within range r of (x, y) (and a little beyond), in list order.
+void NoteResourceEaten() { gFiledEaten++; }
+
+// Resources filed in the grid within range r of (x, y) (and a little beyond), in list order.
 // NOTE: every item is written to the scratch list and kept by advancing the count only on a hit,
-// without a branch, as the tests go either way at random; the few hits are then sorted.
-void ResourcesNear(int x, int y, double r, std::vector<int>& out) {
-    static std::vector<int> found;
-    out.clear();
+// without a branch, as the tests go either way at random; the few hits are then sorted. Whether
+// a hit has been eaten is left to the caller, who must test it anyway: food eaten earlier in the
+// same turn is still filed.
+int ResourcesNear(int x, int y, double r, const int** hits) {
     const BucketGrid& g = gResourceGrid;
-    if (g.items.empty()) return;
-    if (found.size() < g.items.size()) found.resize(g.items.size());
-    int reach = static_cast<int>(r) + 1;
+    int* hit = gResourceHits.data();
+    *hits = hit;
+    if (g.items.empty()) return 0;
+    // A range beyond the field (or not a number, which no distance exceeds) reaches everything.
+    constexpr int kFarReach = 1 << 20;
+    int reach = r < kFarReach ? static_cast<int>(r) + 1 : kFarReach;
     long long r2 = static_cast<long long>(reach) * reach;
     int bx0 = Clamp((x - reach) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + reach) >> g.shift, 0, g.nx - 1);
     int by0 = Clamp((y - reach) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + reach) >> g.shift, 0, g.ny - 1);
-    const Resource* res = gResources.data();
-    int* hit = found.data();
-    size_t n = 0;
-    for (int by = by0; by <= by1; by++) {
-        const GridItem* it = g.items.data() + g.start[by * g.nx + bx0];
-        const GridItem* end = g.items.data() + g.start[by * g.nx + bx1 + 1];
-        for (; it != end; ++it) {
+    const GridItem* items = g.items.data();
+    const int* row = g.start.data() + by0 * g.nx;
+    int n = 0;
+    for (int by = by0; by <= by1; by++, row += g.nx) {
+        const GridItem* end = items + row[bx1 + 1];
+        for (const GridItem* it = items + row[bx0]; it != end; ++it) {
             long long dx = it->x - x, dy = it->y - y;
             hit[n] = it->key;
-            n += (dx * dx + dy * dy <= r2) & (res[it->key].Eaten == 0);
+            n += dx * dx + dy * dy <= r2;
         }
     }
     // The buckets give the hits grouped by place; the callers need them in list order.
     if (n > 32) {
         std::sort(hit, hit + n);
     } else {
-        for (size_t i = 1; i < n; i++) {
-            int key = hit[i];
-            size_t j = i;
+        for (int i = 1; i < n; i++) {
+            int key = hit[i], j = i;
             for (; j > 0 && hit[j - 1] > key; j--) hit[j] = hit[j - 1];
             hit[j] = key;
         }
     }
-    out.assign(hit, hit + n);
+    return n;
 }
 
 // Females of the snapshot that may now be within the search limit of (x, y), resolved to their
@@ -340,18 +372,15 @@ void ReadyFemalesNear(int x, int y, std::vector<int>& out) {
 int BlockingPathFromBlocks(int x1, int y1, int x2, int y2) {
     const BucketGrid& g = gBlockGrid;
     if (g.items.empty()) return 0;
-    // The sampled cells lie in the box of the two end points: the whole slope never carries y
-    // past y1.
-    int xlo = std::min(x1, x2), xhi = std::max(x1, x2);
-    int ylo = std::min(y1, y2), yhi = std::max(y1, y2);
-    int bx0 = Clamp(xlo >> g.shift, 0, g.nx - 1), bx1 = Clamp(xhi >> g.shift, 0, g.nx - 1);
-    int by0 = Clamp(ylo >> g.shift, 0, g.ny - 1), by1 = Clamp(yhi >> g.shift, 0, g.ny - 1);
+    SightLine s = MakeSightLine(x1, y1, x2, y2);
+    int bx0 = Clamp(s.xlo >> g.shift, 0, g.nx - 1), bx1 = Clamp(s.xhi >> g.shift, 0, g.nx - 1);
+    int by0 = Clamp(s.ylo >> g.shift, 0, g.ny - 1), by1 = Clamp(s.yhi >> g.shift, 0, g.ny - 1);
     // The buckets of a row lie side by side in items: one run per row. Most runs are empty.
-    for (int by = by0; by <= by1; by++) {
-        int k = g.start[by * g.nx + bx0], end = g.start[by * g.nx + bx1 + 1];
-        for (; k < end; k++) {
+    const int* row = g.start.data() + by0 * g.nx;
+    for (int by = by0; by <= by1; by++, row += g.nx) {
+        for (int k = row[bx0], end = row[bx1 + 1]; k < end; k++) {
             const Block& blk = gBlocks[g.items[k].key];
-            if (LineMeetsSquare(x1, y1, x2, y2, blk.X, blk.Y)) return 1;
+            if (LineMeetsSquare(s, blk.X, blk.Y)) return 1;
         }
     }
     return 0;

@@ -18,9 +18,12 @@ void EndSearchIndex();
 extern bool gSearchIndexReady; // per pass
 inline bool SearchIndexReady() { return gSearchIndexReady; }
 
-// Indices of uneaten resources that may lie within range r of (x, y), in list order.
-// A superset: the caller still applies its exact distance test.
-void ResourcesNear(int x, int y, double r, std::vector<int>& out);
+// Indices of the resources that may lie within range r of (x, y), in list order: points *hits at
+// them and returns how many; valid until the next call or the next BeginSearchIndex.
+// A superset: the caller still applies its exact distance test, and tests whether each is eaten.
+int ResourcesNear(int x, int y, double r, const int** hits);
+// Counts a resource eaten during the pass (only eating changes resources while a pass runs).
+void NoteResourceEaten();
 // Current indices of females that may be ready and nearer than the mate search limit to (x, y),
 // in population order. A superset: the caller still applies every test of the search.
 void ReadyFemalesNear(int x, int y, std::vector<int>& out);
