@@ -79,7 +79,7 @@ bool WantsResource(const Vibbet& v, const Resource& r) {
 // v eats the resource r: it is marked eaten and its content goes into the matching store.
 void EatResource(Vibbet& v, Resource& r) {
     r.Eaten = 1;
-    NoteResourceEaten();
+    NoteResourceEaten(r);
     switch (r.Class) {
     case 1: v.State[LNGunit] += r.Size; break;
     case 2: v.State[SHTunit] += 5.0 * r.Size; break;

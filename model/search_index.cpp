@@ -173,11 +173,10 @@ std::vector<int> gResourceHits; // ResourcesNear's answer: room for every filed 
 std::vector<uint8_t> gFiled;
 int gFiledCount = 0;
 int gFiledEaten = 0; // filed resources eaten since: counted by the check, then by NoteResourceEaten
-// The resources as the last pass that searched through the grids left them (while gPassEndValid):
-// if they are unchanged, the grid is as current as the pass's eating leaves it.
-// NOTE: a few kilobytes copied and compared per pass cost less than testing every resource.
-std::vector<Resource> gResourcesAtPassEnd;
-bool gPassEndValid = false;
+// The resources as the last full check found them, with the eating since (NoteResourceEaten)
+// applied: when gResources still equals it, nothing but that eating has happened since.
+// NOTE: a few kilobytes compared per pass cost less than testing every resource.
+std::vector<Resource> gResourcesChecked;
 
 // x and y of r as one word.
 uint64_t PlaceWord(const Resource& r) {
@@ -193,10 +192,12 @@ uint64_t PlaceWord(const Resource& r) {
 // NOTE: this runs before every pass over every resource, so it is kept free of branches.
 bool ResourceGridIsCurrent() {
     if (gResourceGrid.start.empty() || gFiled.size() != gResources.size()) return false;
-    // Most passes find the resources as the last pass left them; then only its eating counts.
-    if (gPassEndValid && gResourcesAtPassEnd.size() == gResources.size() &&
-        std::memcmp(gResourcesAtPassEnd.data(), gResources.data(), gResources.size() * sizeof(Resource)) == 0)
+    // Most passes find the resources as the last check left them but for what was eaten since.
+    if (gResourcesChecked.size() == gResources.size() &&
+        (gResources.empty() ||
+         std::memcmp(gResourcesChecked.data(), gResources.data(), gResources.size() * sizeof(Resource)) == 0))
         return 2 * gFiledEaten <= gFiledCount;
+    gResourcesChecked.assign(gResources.begin(), gResources.end());
     const Resource* res = gResources.data();
     const uint64_t* place = gFiledPlace.data();
     const uint8_t* filed = gFiled.data();
@@ -219,6 +220,7 @@ void RefreshResourceGrid() {
     gFiled.resize(gResources.size());
     gFiledCount = 0;
     gFiledEaten = 0;
+    gResourcesChecked.assign(gResources.begin(), gResources.end());
     for (size_t i = 0; i < gResources.size(); i++) {
         const Resource& r = gResources[i];
         gFiledPlace[i] = PlaceWord(r);
@@ -306,13 +308,13 @@ void BeginSearchIndex() {
     gSearchIndexReady = true;
 }
 
-void EndSearchIndex() {
-    gPassEndValid = gSearchIndexReady;
-    if (gPassEndValid) gResourcesAtPassEnd.assign(gResources.begin(), gResources.end());
-    gSearchIndexReady = false;
-}
+void EndSearchIndex() { gSearchIndexReady = false; }
 
-void NoteResourceEaten() { gFiledEaten++; }
+void NoteResourceEaten(const Resource& r) {
+    size_t i = static_cast<size_t>(&r - gResources.data());
+    if (i < gResourcesChecked.size()) gResourcesChecked[i].Eaten = r.Eaten;
+    gFiledEaten++;
+}
 
 // Resources filed in the grid within range r of (x, y) (and a little beyond), in list order.
 // NOTE: every item is written to the scratch list and kept by advancing the count only on a hit,

@@ -22,8 +22,9 @@ inline bool SearchIndexReady() { return gSearchIndexReady; }
 // them and returns how many; valid until the next call or the next BeginSearchIndex.
 // A superset: the caller still applies its exact distance test, and tests whether each is eaten.
 int ResourcesNear(int x, int y, double r, const int** hits);
-// Counts a resource eaten during the pass (only eating changes resources while a pass runs).
-void NoteResourceEaten();
+// Takes note that r, an element of gResources, has just been eaten, so that the next pass need
+// not test every resource to know that its grid still serves.
+void NoteResourceEaten(const Resource& r);
 // Current indices of females that may be ready and nearer than the mate search limit to (x, y),
 // in population order. A superset: the caller still applies every test of the search.
 void ReadyFemalesNear(int x, int y, std::vector<int>& out);

@@ -47,8 +47,24 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     return "(second run longer)";
 }
 
-// Sets up one replicate and runs the given number of steps, resupplying at whole clock units.
-std::string RunSetting(const Setting& s, unsigned seed, int steps, int useIndex) {
+// Changes the resources directly, as loading a snapshot may: the first eaten one comes back
+// where it lay, and the last uneaten one moves a few cells.
+void TamperWithResources() {
+    for (Resource& r : gResources)
+        if (r.Eaten != 0) {
+            r.Eaten = 0;
+            break;
+        }
+    for (size_t i = gResources.size(); i-- > 0;)
+        if (gResources[i].Eaten == 0) {
+            gResources[i].X += 5;
+            break;
+        }
+}
+
+// Sets up one replicate and runs the given number of steps, resupplying at whole clock units;
+// every tamperEvery steps (0 never), the resources are changed directly between two passes.
+std::string RunSetting(const Setting& s, unsigned seed, int steps, int useIndex, int tamperEvery = 0) {
     gUseSearchIndex = useIndex;
     ResetModel(s.field, seed);
     gAverageColor1 = gAverageColor2 = gAverageColor3 = 0.0; // kept across replicates otherwise
@@ -66,6 +82,7 @@ std::string RunSetting(const Setting& s, unsigned seed, int steps, int useIndex)
         VibbetAction();
         if (gMasterClock == static_cast<int>(gMasterClock) && Rand() % 100 + 1 <= 100)
             ReplenishResources();
+        if (tamperEvery > 0 && step % tamperEvery == 0) TamperWithResources();
     }
     std::string snap = Snapshot();
     gUseSearchIndex = 1;
@@ -119,6 +136,18 @@ TEST(SearchIndexTest, GridsGiveTheSameRunAsFullScans) {
             // The run did something worth comparing: births happened.
             ASSERT_GT(gTotalNewVizuraz, s.founders) << s.name;
         }
+    }
+}
+
+// The resource grid is kept from pass to pass; a resource changed outside the model's own
+// eating and resupply must still be found where it now is.
+TEST(SearchIndexTest, ResourcesChangedBetweenPassesAreFound) {
+    const Setting s = {"default field", 2000, 200, 1, 0, 1};
+    for (unsigned seed : {3u, 11u}) {
+        std::string grid = RunSetting(s, seed, 800, 1, 7);
+        std::string scan = RunSetting(s, seed, 800, 0, 7);
+        ASSERT_TRUE(grid == scan) << "seed " << seed << ": first difference at "
+                                  << FirstDifference(grid, scan);
     }
 }
 
