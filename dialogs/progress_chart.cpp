@@ -65,6 +65,12 @@ bool SampleLiveSeries() {
     return true;
 }
 
+// Steps from the current one to the next at which a point is due (at least 1).
+int StepsToNextLiveSample() {
+    int k = gMasterClockInt < 0 ? 0 : gMasterClockInt;
+    return (k / gLiveEvery + 1) * gLiveEvery - k;
+}
+
 // Number of points the curves hold now.
 int LiveSeriesPoints() { return static_cast<int>(gLiveTime.size()); }
 

@@ -2,7 +2,6 @@
 #include "dialogs/progress_window.h"
 
 #include <gtk/gtk.h>
-#include <gdk/gdkx.h> // gdk_x11_window_get_xid: Escape counts only while this window has the focus
 #include <time.h> // clock_gettime
 
 #include <clocale> // setlocale
@@ -11,7 +10,6 @@
 #include "dialogs/progress_chart.h"
 #include "model/model.h"
 #include "output/output.h" // gFilePath
-#include "platform/keys.h"
 #include "run/run.h"
 
 namespace {
@@ -22,10 +20,11 @@ GtkWidget* gLiveChart = nullptr;      // drawing area of the live chart
 cairo_surface_t* gChartImage = nullptr; // the live chart as last drawn, painted on every repaint
 int gShownReplicate = -1;             // values the bars show now
 int gShownTime = -1;
+std::string gShownTimes;              // text the times label shows now
 long long gLastPumpMs = 0;            // last time the window's events were processed
+long long gLastEventsMs = 0;          // last time the window was asked whether events wait
 long long gLastChartMs = 0;           // last time the live chart was redrawn
 bool gChartDirty = false;             // the live chart has points it has not drawn
-unsigned gUpdateCalls = 0;            // calls since the window opened, to look at the clock rarely
 GtkWidget* gTimesLabel = nullptr;     // elapsed time and the estimate of the time left
 GtkWidget* gNoteLabel = nullptr;      // how to stop the run; at its end, where the files are
 long long gRunStartMs = 0;            // when the window opened
@@ -35,6 +34,22 @@ bool gCloseAsked = false;             // the window's close button was pressed
 // window is repainted at most five times a second however often its values change.
 constexpr long long kPumpMs = 200;  // events processed and changes painted at most this often
 constexpr long long kChartMs = 500; // the live chart is redrawn at most twice a second
+// Waiting events (the close button) are looked for this often between repaints, so that the
+// window answers within a tenth of a second.
+constexpr long long kEventsMs = 50;
+
+// The run is looked at (the live chart's points, the keys, the clock) only every few steps: the
+// step hook itself is a few compares. The gap between looks follows the measured step time so that
+// looks come about every kLookUs however fast or slow the steps are.
+// NOTE: a step may take 10 us with a small population and milliseconds with a large one; a fixed
+// gap would either cost time on every fast step or let Escape wait seconds on slow ones.
+constexpr long long kLookUs = 5000;
+constexpr int kMaxLookGap = 1 << 16;
+int gLookReplicate = -1; // replicate and step of the last look
+int gLookStep = 0;
+int gNextLookStep = 0;   // the next look is due at this step of the same replicate
+int gLookGap = 1;        // steps between looks now
+long long gLastLookUs = 0;
 
 // Milliseconds of a monotonic clock that costs no system call.
 long long NowMs() {
@@ -43,10 +58,28 @@ long long NowMs() {
     return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// Microseconds of the fine monotonic clock (the coarse one moves in steps of several milliseconds).
+long long NowUs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 // The window's close button stops the run as Escape does; the window stays until the files are complete.
 gboolean on_progress_delete(GtkWidget*, GdkEvent*, gpointer) {
     gCloseAsked = true;
     RequestStop();
+    return TRUE;
+}
+
+// Escape pressed in the window stops the run in progress.
+// NOTE: the X server sends key presses only to the window that has the focus, so keys typed into
+// another program never reach this; and reading them costs no round trip to the server, unlike a
+// poll of the keyboard's state. Once the run is over a press is ignored, so that it cannot stop
+// a run started after it.
+gboolean on_progress_key(GtkWidget*, GdkEventKey* event, gpointer) {
+    if (event->keyval != GDK_KEY_Escape) return FALSE;
+    if (CurrentRunState() != kRunOver) RequestStop();
     return TRUE;
 }
 
@@ -61,9 +94,13 @@ std::string Clock(long long seconds) {
 }
 
 // Shows the time since the run began and an estimate of the time left.
+// NOTE: a label given new text lays the window out again, so the same text is not set twice.
 void ShowTimes(long long now) {
     if (!gTimesLabel) return;
-    gtk_label_set_text(GTK_LABEL(gTimesLabel), RunTimesText((now - gRunStartMs) / 1000.0).c_str());
+    std::string text = RunTimesText((now - gRunStartMs) / 1000.0);
+    if (text == gShownTimes) return;
+    gtk_label_set_text(GTK_LABEL(gTimesLabel), text.c_str());
+    gShownTimes = text;
 }
 
 // Draws the live chart's newest points into its image; false while the chart has no size yet.
@@ -111,35 +148,74 @@ GtkWidget* Caption(const char* text) {
 }
 
 // Sets the two bars to the given values, with their texts.
+// NOTE: a bar given a value repaints even when the value is the one it shows, so only a bar whose
+// value changed is set.
 void ShowBars(int replicate, int time) {
     char text[64];
-    double maxRep = gReplicates > 0 ? gReplicates : 1;
-    double f = replicate / maxRep;
-    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgressBars[kReplicateBar]), f < 0 ? 0 : f > 1 ? 1 : f);
-    std::snprintf(text, sizeof text, "%d of %d complete", replicate, gReplicates);
-    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(gProgressBars[kReplicateBar]), text);
-    // A stop time that is not a multiple of the output step lets the clock run past it: the bar
-    // then stays full while its text goes on counting.
-    double t = time / 100.0;
-    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgressBars[kTimeBar]), t < 0 ? 0 : t > 1 ? 1 : t);
-    std::snprintf(text, sizeof text, "%d %%", time);
-    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(gProgressBars[kTimeBar]), text);
-    gShownReplicate = replicate;
-    gShownTime = time;
+    if (replicate != gShownReplicate) {
+        double maxRep = gReplicates > 0 ? gReplicates : 1;
+        double f = replicate / maxRep;
+        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgressBars[kReplicateBar]), f < 0 ? 0 : f > 1 ? 1 : f);
+        std::snprintf(text, sizeof text, "%d of %d complete", replicate, gReplicates);
+        gtk_progress_bar_set_text(GTK_PROGRESS_BAR(gProgressBars[kReplicateBar]), text);
+        gShownReplicate = replicate;
+    }
+    if (time != gShownTime) {
+        // A stop time that is not a multiple of the output step lets the clock run past it: the bar
+        // then stays full while its text goes on counting.
+        double t = time / 100.0;
+        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgressBars[kTimeBar]), t < 0 ? 0 : t > 1 ? 1 : t);
+        std::snprintf(text, sizeof text, "%d %%", time);
+        gtk_progress_bar_set_text(GTK_PROGRESS_BAR(gProgressBars[kTimeBar]), text);
+        gShownTime = time;
+    }
 }
 
 // Processes the window's pending events (repaints included) without waiting for any.
 void PumpEvents() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     gdk_display_flush(gdk_display_get_default());
-    gLastPumpMs = NowMs();
+    gLastPumpMs = gLastEventsMs = NowMs();
 }
 
-// Progress hook of the headless loop: after every clock advance.
-void ProgressHook(void*) { UpdateProgressWindow(); }
+// Shows what changed since the last repaint (bars, times, the live chart when due) and paints it.
+void Repaint(long long now) {
+    int replicate = ReplicateBarValue();
+    int time = TimeBarValue();
+    ShowBars(replicate, time);
+    if (gChartDirty && now - gLastChartMs >= kChartMs) {
+        RenderLiveChart();
+        gLastChartMs = now;
+    }
+    ShowTimes(now);
+    PumpEvents();
+}
 
-// Stop test of the headless loop: after every step.
-void StopHook(void*) { CheckKeyboard3(); }
+// Sets the step of the next look from the time the steps since the last one took.
+void PlanNextLook() {
+    long long now = NowUs();
+    int steps = gMasterClockInt - gLookStep;
+    if (gReplicateCounter == gLookReplicate && steps > 0) {
+        double stepUs = static_cast<double>(now - gLastLookUs) / steps;
+        double want = stepUs > 0 ? kLookUs / stepUs : kMaxLookGap;
+        // Grows at most twofold a look (a pause of the machine makes one gap look short), shrinks at once.
+        int grown = gLookGap < kMaxLookGap / 2 ? 2 * gLookGap : kMaxLookGap;
+        gLookGap = want < 1 ? 1 : want < grown ? static_cast<int>(want) : grown;
+    }
+    gLastLookUs = now;
+    gLookReplicate = gReplicateCounter;
+    gLookStep = gMasterClockInt;
+    int toSample = StepsToNextLiveSample();
+    gNextLookStep = gMasterClockInt + (gLookGap < toSample ? gLookGap : toSample);
+}
+
+// Forgets the looks of an earlier run: the next step is looked at.
+void ResetLooks() {
+    gLookReplicate = -1;
+    gLookStep = 0;
+    gNextLookStep = 0;
+    gLookGap = 1;
+}
 
 } // namespace
 
@@ -165,6 +241,7 @@ bool OpenProgressWindow() {
     gtk_window_set_position(GTK_WINDOW(gProgressWindow), GTK_WIN_POS_CENTER);
     gtk_container_set_border_width(GTK_CONTAINER(gProgressWindow), 12);
     g_signal_connect(gProgressWindow, "delete-event", G_CALLBACK(on_progress_delete), nullptr);
+    g_signal_connect(gProgressWindow, "key-press-event", G_CALLBACK(on_progress_key), nullptr);
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
     gtk_container_add(GTK_CONTAINER(gProgressWindow), box);
@@ -198,35 +275,44 @@ bool OpenProgressWindow() {
     ResetLiveSeries();
     ShowBars(ReplicateBarValue(), TimeBarValue());
     gtk_widget_show_all(gProgressWindow);
-    OpenKeys();
-    GdkWindow* gdkWindow = gtk_widget_get_window(gProgressWindow);
-    if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)) AddOurWindow(gdk_x11_window_get_xid(gdkWindow));
-    gUpdateCalls = 0;
+    ResetLooks();
     gChartDirty = true;
     FlushProgressWindow();
-    gLastChartMs = gLastPumpMs;
+    gLastChartMs = gLastEventsMs = gLastPumpMs;
     return true;
 }
 
-// Shows the current progress: bars only when a shown value changed, the live chart a few times a second.
-// NOTE: runs after every step of the run, so it must cost next to nothing when nothing changes.
+// Shows the current progress at once: bars when a shown value changed, the rest when a repaint is due.
 void UpdateProgressWindow() {
     if (!gProgressWindow) return;
     if (SampleLiveSeries()) gChartDirty = true;
     int replicate = ReplicateBarValue();
     int time = TimeBarValue();
-    bool changed = replicate != gShownReplicate || time != gShownTime;
-    if (changed) ShowBars(replicate, time);
-    if (!changed && (++gUpdateCalls & 63) != 0) return;
+    ShowBars(replicate, time);
     long long now = NowMs();
-    if (gChartDirty && now - gLastChartMs >= kChartMs) {
-        RenderLiveChart();
-        gLastChartMs = now;
-    }
-    if (now - gLastPumpMs >= kPumpMs) {
-        ShowTimes(now);
-        PumpEvents();
-    }
+    if (now - gLastPumpMs >= kPumpMs) Repaint(now);
+}
+
+// True when the step just taken is one the progress window looks at.
+bool ProgressLookDue() {
+    return gReplicateCounter != gLookReplicate || gMasterClockInt <= gLookStep || gMasterClockInt >= gNextLookStep;
+}
+
+// Looks at the run: the live chart's point when due, Escape and the close button, the repaint.
+void LookAtRun() {
+    if (!gProgressWindow) return;
+    if (SampleLiveSeries()) gChartDirty = true;
+    PlanNextLook();
+    long long now = NowMs();
+    if (now - gLastPumpMs >= kPumpMs)
+        Repaint(now); // takes the waiting events too
+    else if (now - gLastEventsMs >= kEventsMs)
+        CheckKeyboard3();
+}
+
+// The headless loop's hook after every clock advance: a few compares, and a look every few milliseconds.
+void ProgressStepHook(void*) {
+    if (ProgressLookDue()) LookAtRun();
 }
 
 // Draws what was set, live chart included, now.
@@ -240,8 +326,6 @@ void FlushProgressWindow() {
 // Takes the progress window down (nothing happens when it is not open).
 void CloseProgressWindow() {
     if (!gProgressWindow) return;
-    GdkWindow* gdkWindow = gtk_widget_get_window(gProgressWindow);
-    if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)) RemoveOurWindow(gdk_x11_window_get_xid(gdkWindow));
     gtk_widget_destroy(gProgressWindow);
     gProgressWindow = nullptr;
     if (gChartImage) cairo_surface_destroy(gChartImage);
@@ -250,6 +334,7 @@ void CloseProgressWindow() {
     gLiveChart = nullptr;
     gTimesLabel = gNoteLabel = nullptr;
     gShownReplicate = gShownTime = -1;
+    gShownTimes.clear();
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
@@ -269,9 +354,12 @@ std::string ProgressBarText(ProgressBar bar) {
 // Number of points of the live chart's population curve for the replicate in progress.
 int LiveChartPoints() { return LiveSeriesPoints(); }
 
-// The headless run's Escape test, after every step: asks the run to stop while Escape is held.
+// The headless run's Escape test: takes the progress window's waiting events, so that Escape
+// pressed in it or its close button asks the run to stop.
 void CheckKeyboard3() {
-    if (KeyHeldCached(XK_Escape)) RequestStop();
+    if (!gProgressWindow) return;
+    gLastEventsMs = NowMs();
+    if (gtk_events_pending()) PumpEvents();
 }
 
 // Elapsed time and, once a little of the run is done, the estimated time left.
@@ -318,13 +406,13 @@ void ShowRunEnd(double seconds) {
     }
 }
 
-// Runs the whole headless run with the progress window shown and Escape polled, then says
+// Runs the whole headless run with the progress window shown and Escape taken, then says
 // where the files are for gProgressEndSeconds.
 // NOTE: without a display the run still goes on, with no window and no Escape key.
 void NoGraphicsWithProgress() {
     OpenProgressWindow();
-    OpenKeys();
-    HeadlessHooks hooks{ProgressHook, StopHook, nullptr};
+    // Escape is tested at the looks, so the loop needs no test of its own after every step.
+    HeadlessHooks hooks{ProgressStepHook, nullptr, nullptr};
     NoGraphics(hooks);
     ShowRunEnd(gProgressEndSeconds);
     CloseProgressWindow();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Runs the whole headless run with the progress window shown and Escape polled, then says
+// Runs the whole headless run with the progress window shown and Escape taken, then says
 // where the files are for gProgressEndSeconds.
 void NoGraphicsWithProgress();
 extern double gProgressEndSeconds; // how long the end note stays before the settings window comes back; 2 (the test tool sets 0)
@@ -17,7 +17,8 @@ std::string RunTimesText(double elapsedSeconds);
 bool AskProgressWindowToClose();
 // The note under the bars now ("" when the window is not open).
 std::string ProgressNoteText();
-// The headless run's Escape test, after every step: asks the run to stop while Escape is held.
+// The headless run's Escape test: takes the progress window's waiting events, so that Escape
+// pressed in it or its close button asks the run to stop. LookAtRun calls it every 50 ms.
 void CheckKeyboard3();
 
 // The replicate bar's value: replicates completed before the current one (of gReplicates).
@@ -27,8 +28,16 @@ int TimeBarValue();
 
 // Creates and shows the progress window for gReplicates replicates; false when there is no display.
 bool OpenProgressWindow();
-// Shows the current progress: bars only when a shown value changed, the live chart a few times a second.
+// Shows the current progress at once: bars when a shown value changed, the rest when a repaint is due.
 void UpdateProgressWindow();
+// The headless loop's hook after every clock advance: ProgressLookDue, and LookAtRun when it is.
+void ProgressStepHook(void*);
+// True when the step just taken is one the progress window looks at: the first of a replicate,
+// every step a live-chart point is due, and otherwise a step every few milliseconds of run time.
+bool ProgressLookDue();
+// Looks at the run: the live chart's point when due, Escape, the window's events (the close
+// button), and five times a second the bars, the times and the chart.
+void LookAtRun();
 // Takes the progress window down (nothing happens when it is not open).
 void CloseProgressWindow();
 

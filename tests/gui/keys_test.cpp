@@ -1,16 +1,13 @@
 // keys_test.cpp: held keys read from the X server, counted only while one of our windows has the
-// focus (another program's typing never counts), and the headless run's Escape test.
+// focus (another program's typing never counts).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cstdlib> // std::system
 #include <string>
 
-#include "dialogs/progress_window.h" // CheckKeyboard3
 #include "platform/keys.h"
-#include "run/run.h"
 #include "tests/gui/other_program.h"
 
 namespace {
@@ -69,10 +66,6 @@ TEST_F(KeysTest, KeysTypedIntoAnotherProgramDoNotCount) {
     Xdotool("keydown Escape");
     EXPECT_FALSE(KeyHeld(XK_Escape));
     EXPECT_FALSE(OurWindowFocused());
-    BeginRun();
-    auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200)) CheckKeyboard3();
-    EXPECT_FALSE(TakeStopRequest()) << "Escape typed into another program ended the run";
     // The same key, still held, counts as soon as our window has the focus again.
     FocusOurs();
     EXPECT_TRUE(KeyHeld(XK_Escape));
@@ -103,25 +96,6 @@ TEST_F(KeysTest, KeysTypedIntoAnotherProgramDoNotCount) {
     Xdotool("keyup space");
 }
 
-TEST_F(KeysTest, EscapeHeldEndsTheHeadlessRun) {
-    BeginRun();
-    for (int i = 0; i < 1000; ++i) CheckKeyboard3();
-    EXPECT_FALSE(TakeStopRequest());
-    EXPECT_EQ(CurrentRunState(), kReplicateDue);
-    Xdotool("keydown Escape");
-    // The cached state is refreshed within a few milliseconds of steps.
-    auto start = std::chrono::steady_clock::now();
-    bool stopped = false;
-    while (!stopped && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
-        CheckKeyboard3();
-        stopped = TakeStopRequest();
-    }
-    EXPECT_TRUE(stopped);
-    EXPECT_EQ(CurrentRunState(), kRunOver);
-    EXPECT_TRUE(RunStopped());
-    Xdotool("keyup Escape");
-}
-
 TEST(KeysWithoutDisplay, NothingIsHeldAndNothingCrashes) {
     const char* display = std::getenv("DISPLAY");
     std::string saved = display ? display : "";
@@ -130,9 +104,6 @@ TEST(KeysWithoutDisplay, NothingIsHeldAndNothingCrashes) {
     EXPECT_FALSE(OpenKeys());
     EXPECT_FALSE(KeyHeld(XK_Escape));
     EXPECT_FALSE(KeyHeldCached(XK_Escape));
-    BeginRun();
-    CheckKeyboard3();
-    EXPECT_FALSE(TakeStopRequest());
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     CloseKeys();
 }

@@ -2,7 +2,8 @@
 // line, so that scripts can press Escape during it and time it against vizuraz-batch.
 #include <gtk/gtk.h>
 
-#include <chrono> // steady_clock, for --account
+#include <time.h> // clock_gettime, for --account
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib> // strtoul
@@ -13,48 +14,57 @@
 #include "dialogs/progress_window.h"
 #include "model/model.h"
 #include "output/output.h"
-#include "platform/keys.h" // OpenKeys
 #include "run/run.h"
 #include "settings/settings.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double gWindowSeconds = 0;  // time spent in the window's work: opening, updates, key tests, closing
-double gToolkitSeconds = 0; // time the toolkit took to start
+// A moment in wall-clock time and in this thread's processor time, in seconds.
+// NOTE: on a loaded machine the wall clock also counts the time other programs ran; the processor
+// time does not, but misses the waits for the X server's answers.
+struct Moment {
+    double wall, cpu;
+};
+Moment Now() {
+    timespec w, c;
+    clock_gettime(CLOCK_MONOTONIC, &w);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+    return {w.tv_sec + w.tv_nsec * 1e-9, c.tv_sec + c.tv_nsec * 1e-9};
+}
+Moment gWindowTime{0, 0};   // time spent in the window's work: opening, looks at the run, closing
+double gToolkitSeconds = 0; // wall time the toolkit took to start
 
-// Seconds from a to now.
-double Since(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
-
-// The progress hook, timed.
-void TimedProgress(void*) {
-    Clock::time_point a = Clock::now();
-    UpdateProgressWindow();
-    gWindowSeconds += Since(a);
+// Adds the time from a to now to gWindowTime.
+void AddSince(const Moment& a) {
+    Moment b = Now();
+    gWindowTime.wall += b.wall - a.wall;
+    gWindowTime.cpu += b.cpu - a.cpu;
 }
 
-// The Escape test, timed.
-void TimedStopTest(void*) {
-    Clock::time_point a = Clock::now();
-    CheckKeyboard3();
-    gWindowSeconds += Since(a);
+// The progress hook with its looks at the run timed; the test between looks is a few compares,
+// which timing would cost many times over.
+void TimedProgress(void*) {
+    if (!ProgressLookDue()) return;
+    Moment a = Now();
+    LookAtRun();
+    AddSince(a);
 }
 
 // The same run as NoGraphicsWithProgress, with the time of the window's work added up and printed.
 void AccountedRun() {
-    Clock::time_point start = Clock::now();
-    Clock::time_point a = Clock::now();
+    Moment start = Now();
     OpenProgressWindow();
-    OpenKeys();
-    gWindowSeconds += Since(a);
-    HeadlessHooks hooks{TimedProgress, TimedStopTest, nullptr};
+    AddSince(start);
+    HeadlessHooks hooks{TimedProgress, nullptr, nullptr};
     NoGraphics(hooks);
-    a = Clock::now();
+    Moment a = Now();
     CloseProgressWindow();
-    gWindowSeconds += Since(a);
-    double total = Since(start);
-    std::fprintf(stderr, "progress-run: toolkit start-up %.3f s; window (creation, updates, key tests) %.3f s of a "
-                 "%.3f s run: %.2f %%\n", gToolkitSeconds, gWindowSeconds, total, 100 * gWindowSeconds / total);
+    AddSince(a);
+    Moment end = Now();
+    double wall = end.wall - start.wall, cpu = end.cpu - start.cpu;
+    std::fprintf(stderr, "progress-run: toolkit start-up %.3f s; window (creation, looks at the run) %.3f s wall of a "
+                 "%.3f s run (%.2f %%), %.3f s processor time of %.3f s (%.2f %%)\n", gToolkitSeconds, gWindowTime.wall,
+                 wall, 100 * gWindowTime.wall / wall, gWindowTime.cpu, cpu, 100 * gWindowTime.cpu / cpu);
 }
 
 } // namespace
@@ -94,10 +104,10 @@ int main(int argc, char** argv) {
     std::strcpy(gFilePath, argv[2]);
     if (gFilePath[std::strlen(gFilePath) - 1] != '/') std::strcat(gFilePath, "/");
     // The desktop program starts the toolkit for its settings window before any run.
-    Clock::time_point a = Clock::now();
+    Moment a = Now();
     gtk_init_check(nullptr, nullptr);
     std::setlocale(LC_NUMERIC, "C");
-    gToolkitSeconds = Since(a);
+    gToolkitSeconds = Now().wall - a.wall;
     SeedRandomGenerator(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
     gProgressEndSeconds = 0; // scripts time the run and wait for its end
     SetFiles();

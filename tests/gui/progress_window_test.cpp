@@ -5,7 +5,12 @@
 #include "model/model.h"
 #include "output/output.h" // gFilePath
 #include "run/run.h"       // BeginRun, TakeStopRequest
+#include "tests/support/run_fixture.h" // FreshRun
 
+#include <unistd.h> // usleep
+
+#include <chrono>
+#include <cstdlib> // std::system
 #include <cstring>
 
 namespace {
@@ -144,6 +149,73 @@ TEST_F(ProgressWindowTest, CloseButtonStopsTheRunAndTheEndSaysWhereTheFilesAre) 
     EXPECT_GE(ProgressBarFraction(kTimeBar), 0) << "the window went before the files were complete";
     ShowRunEnd(0);
     EXPECT_EQ(ProgressNoteText(), "Run stopped; the files keep what was recorded. Files: /tmp/some folder/Trial ...");
+}
+
+// A headless run with the window's own step hook, each step made to last at least StepDelayUs.
+// Escape goes down at the first step after a settling time that follows a live-chart point (the
+// step farthest from the next point); the run is cut off after a while if nothing stops it.
+struct SlowRun {
+    int StepDelayUs = 0;
+    int Steps = 0;
+    int StepsAfterPress = -1; // steps begun after the one Escape went down in; -1 before it did
+    bool CutOff = false;      // nothing stopped the run
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now(), Pressed;
+};
+
+void SlowStep(void* ctx) {
+    SlowRun& r = *static_cast<SlowRun*>(ctx);
+    ++r.Steps;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - r.Start).count();
+    if (r.StepsAfterPress >= 0) {
+        ++r.StepsAfterPress;
+    } else if (seconds > 0.3 && gMasterClockInt % 100 == 1) {
+        r.StepsAfterPress = 0;
+        r.Pressed = std::chrono::steady_clock::now();
+        if (std::system("xdotool keydown Escape") != 0) ADD_FAILURE() << "xdotool failed";
+    }
+    if (seconds > 20 && !r.CutOff) {
+        r.CutOff = true;
+        RequestStop();
+    }
+    if (r.StepDelayUs > 0) usleep(r.StepDelayUs);
+    ProgressStepHook(nullptr);
+}
+
+TEST_F(ProgressWindowTest, EscapeInTheWindowStopsALongRunPromptly) {
+    // The window looks at the run only every few steps: that gap must follow the step time, or a
+    // slow step (a large population) makes Escape wait for many of them.
+    struct Case {
+        const char* what;
+        int stepDelayUs;
+        int maxStepsAfter; // a tenth of a second of steps, and a margin for the key to arrive
+    } cases[] = {
+        {"steps as fast as the model goes", 0, 1 << 30},
+        {"steps of 5 ms", 5000, 30},
+    };
+    for (const Case& c : cases) {
+        FreshRun();
+        SeedRandomGenerator(5);
+        gFieldX = gFieldY = 1000;
+        gSetVizuraz = 30;
+        gStopTime = 100000; // far longer than the test
+        gReplicates = 1;
+        for (int& on : gFileOut) on = 0;
+        ASSERT_TRUE(OpenProgressWindow());
+        ASSERT_EQ(std::system("xdotool search --sync --onlyvisible --name '^Vizuraz: headless run$' windowfocus --sync"), 0);
+        SlowRun run;
+        run.StepDelayUs = c.stepDelayUs;
+        HeadlessHooks hooks{SlowStep, nullptr, &run};
+        NoGraphics(hooks);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.Pressed).count();
+        std::system("xdotool keyup Escape");
+        CloseProgressWindow();
+        ASSERT_FALSE(run.CutOff) << c.what << ": Escape never stopped the run";
+        ASSERT_GE(run.StepsAfterPress, 0) << c.what << ": the run ended before Escape, at step " << run.Steps;
+        EXPECT_TRUE(RunStopped()) << c.what;
+        EXPECT_LE(run.StepsAfterPress, c.maxStepsAfter) << c.what;
+        // Generous for a loaded machine; a gap that never shrinks or grows without end takes seconds.
+        EXPECT_LT(seconds, 1.0) << c.what << ": " << run.StepsAfterPress << " steps after Escape";
+    }
 }
 
 TEST_F(ProgressWindowTest, ClosedWindowReportsNothing) {
