@@ -26,6 +26,7 @@ static void OpenIndividualFile(int r) {
 // individual data files with their header lines, which from now on get the departing Vizuraz.
 void SetFiles() {
     ClearOutputFailures();
+    gRecordedRows.clear(); // a snapshot of this run carries this run's rows only
     gDepartureHook = RecordIndividual;
     if (gFileOut[kInfoFile] != 0) OutputInfoStart();
     if (gFileOut[kPopulationFile] != 0 || gFileOut[kCVFile] != 0) ClearPopulationStore();

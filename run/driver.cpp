@@ -85,7 +85,7 @@ void StartReplicate() {
 }
 
 // Writes "STEM Snapshot Rep N T.sqlite" of the current moment.
-bool WriteReplicateSnapshot(std::string* path) {
+bool WriteReplicateSnapshot(std::string* path, std::string* reason) {
     char suffix[80];
     snprintf(suffix, sizeof suffix, " Snapshot Rep %d %g.sqlite", gReplicateCounter, gMasterClock);
     std::string name = OutputFileName(suffix);
@@ -95,6 +95,7 @@ bool WriteReplicateSnapshot(std::string* path) {
     std::string error;
     if (WriteSnapshotFile(name, s, &error)) return true;
     ReportOutputMessage(name, error);
+    if (reason != nullptr) *reason = error;
     return false;
 }
 

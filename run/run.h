@@ -49,9 +49,10 @@ extern bool gSnapshotAtEnd;             // each replicate writes a snapshot at i
 // Builds a fresh replicate: field, genome layout, blocks, resources, founders (or a snapshot's
 // field and population), clock-0 row; or resumes gResumeSnapshot.
 void StartReplicate();
-// Writes "STEM Snapshot Rep N T.sqlite" of the current moment; its path in *path when path is not
-// null. False (reported, the run's files count as incomplete) when it cannot be written.
-bool WriteReplicateSnapshot(std::string* path);
+// Writes "STEM Snapshot Rep N T.sqlite" of the current moment (T the clock, "%g": "100", "12.34");
+// its path in *path when path is not null. False (reported, the run's files count as incomplete)
+// when it cannot be written, with the reason in *error when error is not null.
+bool WriteReplicateSnapshot(std::string* path, std::string* error = nullptr);
 // Advances the clock one step and runs migration, bottleneck, behaviour and resupply.
 void StepSimulation();
 // At output times: statistics and the data row; at the stop time the end of the replicate.

@@ -25,6 +25,10 @@ const char* const kKeys =
     "  P pauses and resumes; G hides the field; O hides the text; W wireframe; A the allele table\n"
     "  T target mode: Space kills the Vizuraz under the crosshair, R with it removes food there,\n"
     "    I follows a Vibbet and lists its state\n"
+    "  F freezes the moment: \"NAME Snapshot Rep N T.sqlite\" (T the clock, such as 12.34) goes beside\n"
+    "    the other files, to start new runs from (vizuraz --start-from FILE) or go on with this one\n"
+    "    (vizuraz-batch --continue FILE)\n"
+    "  H or F1 lists the keys and what the field shows\n"
     "  Escape ends the run; the files keep everything recorded so far.\n"
     "Without graphics a progress window shows the run; hold Escape to stop it.\n";
 

@@ -17,7 +17,7 @@ const KeySym kCameraSyms[kCameraKeys] = {XK_l, XK_period, XK_k, XK_comma, XK_Lef
 // (+ is the = key, unshifted, on most keyboards, and the keypad has its own + and -).
 const KeySym kToggleSyms[kToggleKeys][2] = {
     {XK_c}, {XK_w}, {XK_p}, {XK_t}, {XK_r}, {XK_o}, {XK_i}, {XK_a}, {XK_g},
-    {XK_Home, XK_KP_Home}, {XK_plus, XK_KP_Add}, {XK_minus, XK_KP_Subtract}, {XK_h, XK_F1}};
+    {XK_Home, XK_KP_Home}, {XK_plus, XK_KP_Add}, {XK_minus, XK_KP_Subtract}, {XK_h, XK_F1}, {XK_f}};
 
 } // namespace
 

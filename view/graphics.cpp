@@ -10,6 +10,7 @@
 #include <cstdlib> // getenv
 
 #include "model/model.h"
+#include "output/output.h" // gKeepRecordedRows
 #include "platform/keys.h"
 #include "run/run.h"
 #include "view/view.h"
@@ -88,10 +89,15 @@ void Graphics() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutCloseFunc(OnWindowClosed);
     Draw_Init();
+    // F may freeze any moment of the run: the snapshot carries the individual rows written before
+    // it, so they are kept (only rows the individual files get, some megabytes in a long run).
+    const bool keptRows = gKeepRecordedRows;
+    gKeepRecordedRows = true;
     BeginRun();
     gGraphLook = 1;
     glutMainLoop();
     TakeStopRequest(); // the window closed from outside, or a stop came in the last frame
+    gKeepRecordedRows = keptRows;
 }
 
 // One frame: the simulation's step, then keys, camera, scene, overlay and the buffer swap.
@@ -119,6 +125,7 @@ void display() {
         return;
     }
     CheckKeyboard1();
+    FreezeIfAsked();
     if (gGraphLook == 1) {
         EaseCamera(seconds);
         SetCamera2();

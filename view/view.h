@@ -23,7 +23,7 @@ void SwapBuffers();
 // Camera, target mode and keys (camera.cpp)
 // ---------------------------------------------------------------------------
 
-// Applies the keys that act once per press (C, W, P, T, R, O, I, A, G, Home, +, -) pressed since the last frame, once per press,
+// Applies the keys that act once per press (C, W, P, T, R, O, I, A, G, Home, +, -, H, F) pressed since the last frame, once per press,
 // from the keys CheckKeyboard2 read.
 void CheckKeyboard1();
 // Reads the keys (only those typed into our window count), then acts on Escape (which asks the

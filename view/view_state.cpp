@@ -8,6 +8,9 @@
 #include <cstdio>  // vsnprintf
 
 #include "model/model.h"
+#include "run/run.h" // CurrentRunState, WriteReplicateSnapshot
+
+#include <time.h> // clock_gettime
 
 int gScreenWidth = 800;
 int gScreenHeight = 600;
@@ -41,6 +44,10 @@ int gLookSet = 0;
 int gHelpLook = 0;
 double gLetterWidth[127];
 int gEndScreenSeconds = 7;
+int gFreezeAsked = 0;
+
+static std::string sNotice;         // the overlay's notice; per program
+static double sNoticeUntil = -1;    // steady-clock seconds until which it shows
 
 static bool gToggleWasHeld[kToggleKeys]; // toggle keys held at the last reading; per program
 
@@ -89,6 +96,8 @@ void SetViewDefaults() {
     gAlleleLook = 0;
     gStepsPerFrame = 1;
     gHelpLook = 0;
+    gFreezeAsked = 0;
+    sNotice.clear();
     for (bool& h : gToggleWasHeld) h = false;
     ForgetLook();
 }
@@ -180,6 +189,55 @@ void ApplyToggleKeys(const bool held[kToggleKeys]) {
     if (held[kKeyFaster]) gStepsPerFrame = NextStepsPerFrame(gStepsPerFrame, +1);
     if (held[kKeySlower]) gStepsPerFrame = NextStepsPerFrame(gStepsPerFrame, -1);
     if (held[kKeyHelp]) gHelpLook = !gHelpLook;
+    if (held[kKeyFreeze]) gFreezeAsked = 1;
+}
+
+namespace {
+
+// Seconds of a steady clock.
+double SteadySeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// The last path component of path.
+std::string BaseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+// Shows text at the bottom of the overlay for kNoticeSeconds.
+void ShowNotice(const std::string& text) {
+    sNotice = text;
+    sNoticeUntil = SteadySeconds() + kNoticeSeconds;
+}
+
+// The notice shown now, or "".
+std::string CurrentNotice() { return SteadySeconds() < sNoticeUntil ? sNotice : ""; }
+
+// Writes the snapshot F asked for, and says in the notice what became of it.
+// NOTE: the file goes beside the run's other files; its folder is in the settings window's note
+// and the Help window, so the notice names the file only, which fits the overlay.
+void FreezeIfAsked() {
+    if (gFreezeAsked == 0) return;
+    gFreezeAsked = 0;
+    if (CurrentRunState() != kReplicateRunning) {
+        ShowNotice("No snapshot: the replicate has ended");
+        return;
+    }
+    std::string path, error;
+    if (WriteReplicateSnapshot(&path, &error)) {
+        ShowNotice("Snapshot saved: " + BaseName(path));
+        return;
+    }
+    // The reason names the file by its whole path; its name alone fits the overlay.
+    const std::string name = BaseName(path);
+    for (size_t at = error.find(path); !path.empty() && at != std::string::npos; at = error.find(path, at + name.size()))
+        error.replace(at, path.size(), name);
+    ShowNotice("Snapshot not written: " + error);
 }
 
 // Applies each toggle key once per press, on the reading where it goes from up to down.
@@ -335,6 +393,7 @@ const char* const kHelpLines[] = {
     "Space: kill Vizuraz, take food",
     "R: aim at Vizuraz or at food",
     "I: state of the aimed Vibbet",
+    "F: freeze, save a snapshot file",
     "H or F1: this help",
     "Esc: end the run (files kept)",
 };
@@ -423,6 +482,13 @@ std::vector<OverlayLine> OverlayLines() {
     } else {
         lines.push_back({20, 580, 12, "H or F1: keys and legend", kPanelHint});
     }
+    // A long notice (a long reason) is cut to the overlay's width.
+    std::string notice = CurrentNotice();
+    if (!notice.empty() && TextWidth(notice.c_str(), 14) > 760) {
+        while (!notice.empty() && TextWidth((notice + "...").c_str(), 14) > 760) notice.pop_back();
+        notice += "...";
+    }
+    if (!notice.empty()) lines.push_back({20, 556, 14, notice, kPanelNotice});
     return lines;
 }
 

@@ -44,6 +44,23 @@ extern double gLetterWidth[127]; // advance of each character as a share of the 
 
 extern int gEndScreenSeconds; // how long the end-of-run screens stay up; 7 (tests may shorten it)
 
+extern int gFreezeAsked; // 1 when F was pressed and its snapshot is not yet written; per program
+
+// ---------------------------------------------------------------------------
+// Freezing the run, and the overlay's notice
+// ---------------------------------------------------------------------------
+
+// How long a notice stays in the overlay.
+constexpr double kNoticeSeconds = 4;
+// Shows text at the bottom of the overlay for kNoticeSeconds (replacing the one shown).
+void ShowNotice(const std::string& text);
+// The notice shown now, or "" when none is.
+std::string CurrentNotice();
+// Writes the snapshot F asked for, if any: "STEM Snapshot Rep N T.sqlite" of the moment, T the
+// clock as the files name it ("12.34"); the notice then names the file, or says why it was not
+// written. A replicate that has ended and the next not begun has no moment to freeze.
+void FreezeIfAsked();
+
 // Camera start position and the view's switches, set once at start-up.
 void SetViewDefaults();
 // The overlay font's advance widths, filled once at start-up.
@@ -72,9 +89,9 @@ constexpr int kStepChoiceCount = 5;
 enum CameraKey { kKeyTiltDown, kKeyTiltUp, kKeyRise, kKeySink, kKeyTurnLeft, kKeyTurnRight,
                  kKeyForward, kKeyBack, kCameraKeys };
 // Keys that act once per press, in the order they are tested: C, W, P, T, R, O, I, A, G, then
-// Home (start view), + and - (simulation speed), H or F1 (help).
+// Home (start view), + and - (simulation speed), H or F1 (help), F (freeze: a snapshot).
 enum ToggleKey { kKeySlow, kKeyWire, kKeyPause, kKeyTarget, kKeyAim, kKeyOverlay, kKeyInfo,
-                 kKeyAlleles, kKeyScene, kKeyHome, kKeyFaster, kKeySlower, kKeyHelp, kToggleKeys };
+                 kKeyAlleles, kKeyScene, kKeyHome, kKeyFaster, kKeySlower, kKeyHelp, kKeyFreeze, kToggleKeys };
 
 // Moves the camera's target for the held camera keys over seconds of wall-clock time (tilt,
 // height, turn, forward and back), then keeps it within its bounds.
@@ -113,7 +130,8 @@ void Target();
 // ---------------------------------------------------------------------------
 
 // Panels of the overlay: each has a dark backdrop behind its lines.
-enum OverlayPanel { kPanelStatus, kPanelState, kPanelAlleles, kPanelPaused, kPanelHint, kPanelHelp, kPanelLegend };
+enum OverlayPanel { kPanelStatus, kPanelState, kPanelAlleles, kPanelPaused, kPanelHint, kPanelHelp, kPanelLegend,
+                    kPanelNotice };
 
 // One line of overlay text with its top-left corner in the 800 x 600 overlay space.
 struct OverlayLine {

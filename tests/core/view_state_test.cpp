@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "output/output.h"
 #include "run/run.h"
+#include "snapshot/snapshot.h"
 #include "tests/support/model_fixture.h"
 #include "tests/support/run_fixture.h" // TempFolder, ReadFileOrMissing
 #include "view/view_state.h"
@@ -366,7 +367,7 @@ TEST_F(ViewStateTest, OverlayExplainsItself) {
         if (l.Panel == kPanelLegend) legend += l.Text + "\n";
     }
     for (const char* key : {"Up", "Down", "Left", "Right", "K and ,", "L and .", "Home", "C:", "+ and -", "P:", "G:",
-                            "O:", "W:", "A:", "T:", "Space", "R:", "I:", "H or F1", "Esc"})
+                            "O:", "W:", "A:", "T:", "Space", "R:", "I:", "F:", "H or F1", "Esc"})
         EXPECT_NE(help.find(key), std::string::npos) << key;
     for (const char* item : {"LNG", "SHT", "STR", "small", "medium", "large", "male", "fertile female",
                              "not fertile", "young", "egg", "Flag"})
@@ -541,3 +542,83 @@ TEST(ViewedRunOrder, PausedViewedRunWritesWhatTheHeadlessRunWrites) {
 }
 
 } // namespace
+
+namespace {
+
+// The overlay's notice line, or a line with empty text.
+OverlayLine NoticeLine() {
+    for (const OverlayLine& l : OverlayLines())
+        if (l.Panel == kPanelNotice) return l;
+    return {0, 0, 0, ""};
+}
+
+// Presses F for one reading, then lets it go, as a frame reads the keys.
+void PressF() {
+    bool held[kToggleKeys] = {};
+    held[kKeyFreeze] = true;
+    PressToggleKeys(held);
+    FreezeIfAsked();
+    held[kKeyFreeze] = false;
+    PressToggleKeys(held);
+}
+
+} // namespace
+
+// F freezes the running replicate into a snapshot named for its clock, which reads back whole, and
+// the overlay names the file for a few seconds; F held on writes nothing more. A folder that takes
+// no file and the moment between two replicates are said in the notice instead.
+TEST_F(ViewStateTest, FreezeWritesASnapshotOfTheMomentAndSaysSo) {
+    const std::string dir = FreshRun();
+    gSetVizuraz = 30;
+    gFieldX = gFieldY = 1000;
+    gStopTime = 10;
+    snprintf(gFile, sizeof gFile, "Frz");
+    SetFiles();
+    BeginRun();
+    for (int frame = 0; frame < 123; frame++) AdvanceViewedRun(false);
+    ASSERT_EQ(gMasterClockInt, 123);
+
+    bool held[kToggleKeys] = {};
+    held[kKeyFreeze] = true;
+    PressToggleKeys(held);
+    FreezeIfAsked();
+    const std::string name = "Frz Snapshot Rep 1 1.23.sqlite";
+    Snapshot back;
+    std::string error;
+    ASSERT_TRUE(ReadSnapshotFile(dir + name, &back, &error)) << error;
+    EXPECT_EQ(back.ClockSteps, 123);
+    EXPECT_EQ(back.Vizuraz.size(), gVizuraz.size());
+    EXPECT_EQ(CurrentNotice(), "Snapshot saved: " + name);
+    EXPECT_EQ(NoticeLine().Text, "Snapshot saved: " + name);
+    EXPECT_LT(NoticeLine().Y, 580); // above the help hint
+    // Held over further frames while the run goes on, F asks for nothing more.
+    for (int frame = 0; frame < 5; frame++) {
+        AdvanceViewedRun(false);
+        PressToggleKeys(held);
+        FreezeIfAsked();
+    }
+    EXPECT_FALSE(Exists(dir + "Frz Snapshot Rep 1 1.24.sqlite"));
+    held[kKeyFreeze] = false;
+    PressToggleKeys(held);
+
+    // A folder that is gone: the reason, naming the file without its long path, cut to the width.
+    snprintf(gFilePath, sizeof gFilePath, "%sgone/%s/", dir.c_str(), std::string(120, 'x').c_str());
+    PressF();
+    const std::string notice = CurrentNotice();
+    EXPECT_EQ(notice.rfind("Snapshot not written: cannot write snapshot \"Frz Snapshot Rep 1 1.28.sqlite\"", 0), 0u)
+        << notice;
+    EXPECT_EQ(notice.find("gone"), std::string::npos) << notice;
+    EXPECT_LE(TextWidth(NoticeLine().Text.c_str(), NoticeLine().Size), 760);
+    EXPECT_TRUE(OutputFilesIncomplete()) << "a snapshot that was not written passed for written";
+
+    // Between replicates there is no moment to freeze.
+    snprintf(gFilePath, sizeof gFilePath, "%s", dir.c_str());
+    gExitFlag = kReplicateDue;
+    PressF();
+    EXPECT_EQ(CurrentNotice(), "No snapshot: the replicate has ended");
+    EXPECT_FALSE(Exists(dir + "Frz Snapshot Rep 1 1.28.sqlite"));
+
+    ShowNotice(""); // the notice would stand in the next test's overlay
+    CloseFiles();
+    InitGlobals();
+}

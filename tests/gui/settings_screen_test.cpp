@@ -271,7 +271,8 @@ TEST_F(SettingsScreenTest, HelpWindow) {
     g_free(text);
     for (int i = 0; i < gSettingRowCount; i++)
         EXPECT_NE(help_text.find(gSettingRows[i].place.tooltip), std::string::npos) << gSettingRows[i].key;
-    for (const char* words : {"LNG (food for the long-term store)", "Escape ends the run", "Settings.txt"})
+    for (const char* words : {"LNG (food for the long-term store)", "Escape ends the run", "F freezes the moment",
+                              "Settings.txt"})
         EXPECT_NE(help_text.find(words), std::string::npos) << words;
     gtk_button_clicked(GTK_BUTTON(help));
     SpinUntil([] { return false; }, 0.2);

@@ -461,4 +461,63 @@ TEST_F(ViewTest, ClosingTheWindowCompletesTheFiles) {
     EXPECT_NE(population.find("Time\t0\t"), std::string::npos) << population.substr(0, 80);
 }
 
+// The snapshot files in dir, by name.
+std::vector<std::string> SnapshotFiles(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.find(" Snapshot Rep ") != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
+
+// F freezes the moment, once per press and only while the view has the focus: the snapshot is
+// named for the clock, the overlay names it for a few seconds, and vizuraz-batch --continue takes
+// the run up from it and ends it as the uninterrupted run ends.
+TEST_F(ViewTest, FreezeKeyWritesASnapshotThatContinuesTheRun) {
+    RunSettings s = {20, 10, 1, 60, 1000, 2024};
+    TempFolder folder;
+    const std::string& dir = folder.Path;
+    pid_t pid = StartViewedRun(s, dir);
+    ASSERT_TRUE(WaitUntil([] { return Count(Grab(), kTopLines, IsWhite) > 100; }, 20)) << "no overlay";
+    {
+        OtherProgram xterm;
+        ASSERT_TRUE(xterm.Focus());
+        Hold("f", 0.5);
+        usleep(300000);
+        EXPECT_TRUE(SnapshotFiles(dir).empty()) << "F typed into the xterm froze the view's run";
+    }
+    FocusView();
+    const Rect kNoticeLine = {20, 556, 420, 572};
+    const int before = Count(Grab(), kNoticeLine, IsWhite);
+    // Held for a second while the clock runs on: one snapshot, and the notice.
+    Xdotool("keydown f");
+    const bool shown = WaitUntil([&] { return Count(Grab(), kNoticeLine, IsWhite) > before + 150; }, 5);
+    Save(Grab(), "view-freeze.png");
+    usleep(1000000);
+    Xdotool("keyup f");
+    EXPECT_TRUE(shown) << "no notice in the overlay";
+    const std::vector<std::string> files = SnapshotFiles(dir);
+    ASSERT_EQ(files.size(), 1u) << "a held F froze more than once";
+    EXPECT_EQ(files[0].rfind("Sim1 Snapshot Rep 1 ", 0), 0u) << files[0];
+    EXPECT_TRUE(WaitUntil([&] { return Count(Grab(), kNoticeLine, IsWhite) < before + 50; }, 8))
+        << "the notice stays";
+    Xdotool("keydown Escape");
+    int status = WaitFor(pid, 30);
+    Xdotool("keyup Escape");
+    ASSERT_TRUE(WIFEXITED(status)) << "Escape did not end the view";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    TempFolder continued, whole;
+    std::string cmd = ExeDir() + "/vizuraz-batch --quiet --continue '" + dir + files[0] + "' --out " + continued.Path;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    cmd = BatchRun(s, whole.Path);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* name : {"Sim1 Population Data.txt", "Sim1 Population Data (CV).txt", "Sim1 Individuals Rep 1.txt"}) {
+        std::string resumed = ReadFileOrMissing(continued.Path + name);
+        EXPECT_NE(resumed, "<missing>") << name;
+        EXPECT_TRUE(resumed == ReadFileOrMissing(whole.Path + name)) << name << ": the continued run drifted";
+    }
+}
+
 } // namespace
