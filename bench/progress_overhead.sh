@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the same headless run with the progress window (progress-run, under a private Xvfb) and
 # without it (vizuraz-batch), checks that both write the same files, and prints the overhead.
-# The window's budget is 5 % over vizuraz-batch. Usage: bench/progress_overhead.sh [BUILD_DIR] [SEED] [ROUNDS]
+# The window's budget is 2 % over vizuraz-batch, in median processor time and median wall time.
+# Usage: bench/progress_overhead.sh [BUILD_DIR] [SEED] [ROUNDS]
 set -euo pipefail
 BUILD=${1:-build}
 SEED=${2:-7}
@@ -15,6 +16,7 @@ for p in "$BATCH" "$RUN"; do
 done
 WORK=$(mktemp -d)
 . tests/xvfb.sh
+. tests/scripts/lib.sh # undated
 trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 start_xvfb "$WORK/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 
@@ -43,6 +45,9 @@ time_one() { # batch|window out
   echo "$t $x0 $x1" | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 + ($5 - $4) }'
 }
 
+# The machine's load: other programs disturb the figures, the wall times most.
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
 # Alternates the two programs so that load on the machine falls on both alike.
 bw=(); bc=(); ww=(); wc=()
 for r in $(seq "$ROUNDS"); do
@@ -52,17 +57,15 @@ for r in $(seq "$ROUNDS"); do
     "$r" "${bw[-1]}" "${bc[-1]}" "${ww[-1]}" "${wc[-1]}"
 done
 
-# The window must not change the run: same files apart from the date lines of the info file.
+# The window must not change the run: the same files, byte for byte apart from the dates.
 same=yes
+[ "$(ls "$WORK/batch")" = "$(ls "$WORK/window")" ] || { echo "the two runs wrote different files"; same=no; }
 for f in "$WORK/batch"/*; do
   b=$(basename "$f")
-  if [[ "$b" == *Info.txt ]]; then
-    cmp -s <(tr '\r' '\n' < "$f" | grep -v 'Date and Time') <(tr '\r' '\n' < "$WORK/window/$b" | grep -v 'Date and Time') || same=no
-  else
-    cmp -s "$f" "$WORK/window/$b" || same=no
-  fi
+  cmp -s <(undated "$f") <(undated "$WORK/window/$b") || { echo "differs: $b"; same=no; }
 done
 echo "same files with and without the window: $same"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 overhead() { awk -v w="$2" -v b="$1" 'BEGIN { printf "%.2f", (w - b) / b * 100 }'; }
@@ -70,13 +73,23 @@ overhead() { awk -v w="$2" -v b="$1" 'BEGIN { printf "%.2f", (w - b) / b * 100 }
 mkdir -p "$WORK/account"
 # shellcheck disable=SC2086
 "$RUN" --account "$SEED" "$WORK/account" $SETTINGS 2>&1 | grep '^progress-run: toolkit'
+# What the window costs whatever the length of the run (loading the toolkit, its theme and fonts,
+# opening and closing the window): the same pair of programs on a run of one clock unit (100 steps).
+fb=(); fw=()
+SETTINGS="$SETTINGS fSimEnd=1 nOutputStep=1 nReplicates=1"
+for r in $(seq "$ROUNDS"); do
+  read -r w c <<<"$(time_one batch "$WORK/batch")"; fb+=("$c")
+  read -r w c <<<"$(time_one window "$WORK/window")"; fw+=("$c")
+done
 
 least() { printf '%s\n' "$@" | sort -g | head -1; }
 mbw=$(median "${bw[@]}"); mww=$(median "${ww[@]}"); mbc=$(median "${bc[@]}"); mwc=$(median "${wc[@]}")
 lbc=$(least "${bc[@]}"); lwc=$(least "${wc[@]}")
-printf 'median wall: vizuraz-batch %.3f s, with the window %.3f s: overhead %s %%\n' "$mbw" "$mww" "$(overhead "$mbw" "$mww")"
-printf 'median cpu:  vizuraz-batch %.3f s, with the window and X server %.3f s: overhead %s %%\n' "$mbc" "$mwc" "$(overhead "$mbc" "$mwc")"
+ow=$(overhead "$mbw" "$mww"); oc=$(overhead "$mbc" "$mwc")
+printf 'median wall: vizuraz-batch %.3f s, with the window %.3f s: overhead %s %% (budget 2 %%)\n' "$mbw" "$mww" "$ow"
+printf 'median cpu:  vizuraz-batch %.3f s, with the window and X server %.3f s: overhead %s %% (budget 2 %%)\n' "$mbc" "$mwc" "$oc"
 # The least CPU time of each is the one least disturbed by other work on the machine.
-oc=$(overhead "$lbc" "$lwc")
-printf 'least cpu:   vizuraz-batch %.3f s, with the window and X server %.3f s: overhead %s %% (budget 5 %%)\n' "$lbc" "$lwc" "$oc"
-[ "$same" = yes ] && awk -v o="$oc" 'BEGIN { exit !(o <= 5) }'
+printf 'least cpu:   vizuraz-batch %.3f s, with the window and X server %.3f s: overhead %s %%\n' "$lbc" "$lwc" "$(overhead "$lbc" "$lwc")"
+mfb=$(median "${fb[@]}"); mfw=$(median "${fw[@]}")
+awk -v b="$mfb" -v w="$mfw" -v r="$mbc" 'BEGIN { printf "a run of 100 steps: median cpu %.3f s without, %.3f s with the window: %.0f ms, %.2f %% of the run above\n", b, w, (w - b) * 1000, (w - b) / r * 100 }'
+[ "$same" = yes ] && awk -v w="$ow" -v c="$oc" 'BEGIN { exit !(w <= 2 && c <= 2) }'

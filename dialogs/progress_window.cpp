@@ -30,10 +30,12 @@ GtkWidget* gNoteLabel = nullptr;      // how to stop the run; at its end, where 
 long long gRunStartMs = 0;            // when the window opened
 bool gCloseAsked = false;             // the window's close button was pressed
 
-// NOTE: a repaint of the bars costs milliseconds of the toolkit's and the X server's time, so the
-// window is repainted at most five times a second however often its values change.
-constexpr long long kPumpMs = 200;  // events processed and changes painted at most this often
-constexpr long long kChartMs = 500; // the live chart is redrawn at most twice a second
+// NOTE: a repaint of the bars costs about a millisecond of the toolkit's and the X server's time
+// (the run has pushed the toolkit out of the processor's caches), so the window is repainted at
+// most five times a second however often its values change; a new picture of the live chart costs
+// twice that, and a curve gains little in a fifth of a second, so it comes once a second.
+constexpr long long kPumpMs = 200;   // events processed and changes painted at most this often
+constexpr long long kChartMs = 1000; // the live chart is redrawn at most once a second
 // Waiting events (the close button) are looked for this often between repaints, so that the
 // window answers within a tenth of a second.
 constexpr long long kEventsMs = 50;
