@@ -105,14 +105,19 @@ int CheckForMate(Vibbet& v, int index) {
     double range2 = v.State[SensRange] * v.State[SensRange];
     // Only ready females nearer than the search limit can matter, and eggs laid here are never
     // ready, so the candidates can be fixed before the first test.
-    static std::vector<int> candidates;
+    static std::vector<int> everyone;
+    const int* candidates;
+    int count;
     if (SearchIndexReady()) {
-        ReadyFemalesNear(v.GridX, v.GridY, candidates);
+        count = ReadyFemalesNear(v.GridX, v.GridY, &candidates);
     } else {
-        candidates.resize(gVizuraz.size());
-        for (size_t i = 0; i < candidates.size(); i++) candidates[i] = static_cast<int>(i);
+        everyone.resize(gVizuraz.size());
+        for (size_t i = 0; i < everyone.size(); i++) everyone[i] = static_cast<int>(i);
+        candidates = everyone.data();
+        count = static_cast<int>(everyone.size());
     }
-    for (int i : candidates) {
+    for (int c = 0; c < count; c++) {
+        int i = candidates[c];
         Vibbet& f = gVizuraz[i];
         if (f.State[FertFlag] != 3.0) continue;
         int dx = f.GridX - v.GridX, dy = f.GridY - v.GridY;

@@ -107,6 +107,7 @@ struct BucketGrid {
 
 BucketGrid gResourceGrid;
 BucketGrid gFemaleGrid;
+std::vector<int> gFemaleHits;          // ReadyFemalesNear's answer: room for every filed female
 BucketGrid gBlockGrid;                 // key: index of an obstacle in gBlocks
 
 constexpr int kBlockSide = 100; // a block covers X..X+100 by Y..Y+100
@@ -133,24 +134,6 @@ void Fill(BucketGrid& g, int cell) {
     g.next.assign(g.start.begin(), g.start.end() - 1); // next free slot of each bucket
     for (size_t i = 0; i < g.pending.size(); i++) g.items[g.next[g.bucketOf[i]]++] = g.pending[i];
     g.pending.clear();
-}
-
-// Calls take(item) for every item within the square of half-side r around (x, y) and within
-// distance r of it.
-template <typename Take>
-void Gather(const BucketGrid& g, int x, int y, int r, Take take) {
-    // Shifts round toward minus infinity, so boxes reaching past the edge clamp to bucket 0.
-    int bx0 = Clamp((x - r) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + r) >> g.shift, 0, g.nx - 1);
-    int by0 = Clamp((y - r) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + r) >> g.shift, 0, g.ny - 1);
-    long long r2 = static_cast<long long>(r) * r;
-    for (int by = by0; by <= by1; by++) {
-        const GridItem* it = g.items.data() + g.start[by * g.nx + bx0];
-        const GridItem* end = g.items.data() + g.start[by * g.nx + bx1 + 1];
-        for (; it != end; ++it) {
-            long long dx = it->x - x, dy = it->y - y;
-            if (dx * dx + dy * dy <= r2) take(*it);
-        }
-    }
 }
 
 // Current index of the Vibbet whose Code# is code and that stood at index hint when the
@@ -305,6 +288,7 @@ void BeginSearchIndex() {
                 {v.GridX, v.GridY, static_cast<int>(v.State[CodeNum]), static_cast<int>(i)});
     }
     Fill(gFemaleGrid, 256);
+    gFemaleHits.resize(gFemaleGrid.items.size());
     gSearchIndexReady = true;
 }
 
@@ -358,14 +342,35 @@ int ResourcesNear(int x, int y, double r, const int** hits) {
 
 // Females of the snapshot that may now be within the search limit of (x, y), resolved to their
 // current indices, in population order.
-void ReadyFemalesNear(int x, int y, std::vector<int>& out) {
-    out.clear();
-    if (gFemaleGrid.items.empty()) return;
-    Gather(gFemaleGrid, x, y, kMateLimit + kMoveMargin, [&](const GridItem& it) {
-        int i = IndexOfCode(it.key, it.aux);
-        if (i >= 0) out.push_back(i);
-    });
-    std::sort(out.begin(), out.end());
+// NOTE: ready females are few at any time, often fewer than the buckets a search covers; then
+// going through all of them is cheaper than going through the buckets.
+int ReadyFemalesNear(int x, int y, const int** found) {
+    const BucketGrid& g = gFemaleGrid;
+    int* hit = gFemaleHits.data();
+    *found = hit;
+    if (g.items.empty()) return 0;
+    constexpr int r = kMateLimit + kMoveMargin;
+    constexpr long long r2 = static_cast<long long>(r) * r;
+    constexpr size_t kFewFemales = 16;
+    int n = 0;
+    auto take = [&](const GridItem* it, const GridItem* end) {
+        for (; it != end; ++it) {
+            long long dx = it->x - x, dy = it->y - y;
+            if (dx * dx + dy * dy > r2) continue;
+            int i = IndexOfCode(it->key, it->aux);
+            if (i >= 0) hit[n++] = i;
+        }
+    };
+    if (g.items.size() <= kFewFemales) {
+        take(g.items.data(), g.items.data() + g.items.size());
+    } else {
+        int bx0 = Clamp((x - r) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + r) >> g.shift, 0, g.nx - 1);
+        int by0 = Clamp((y - r) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + r) >> g.shift, 0, g.ny - 1);
+        const int* row = g.start.data() + by0 * g.nx;
+        for (int by = by0; by <= by1; by++, row += g.nx) take(g.items.data() + row[bx0], g.items.data() + row[bx1 + 1]);
+    }
+    std::sort(hit, hit + n);
+    return n;
 }
 
 // Line of sight from the obstacle squares in the buckets under the sampled line instead of the

@@ -26,8 +26,9 @@ int ResourcesNear(int x, int y, double r, const int** hits);
 // not test every resource to know that its grid still serves.
 void NoteResourceEaten(const Resource& r);
 // Current indices of females that may be ready and nearer than the mate search limit to (x, y),
-// in population order. A superset: the caller still applies every test of the search.
-void ReadyFemalesNear(int x, int y, std::vector<int>& out);
+// in population order: points *found at them and returns how many; valid until the next call or
+// the next BeginSearchIndex. A superset: the caller still applies every test of the search.
+int ReadyFemalesNear(int x, int y, const int** found);
 
 // Counts changes of gBlocks (NewBlock, KillBlockList), so that the block grid is rebuilt only
 // when the list changed.
