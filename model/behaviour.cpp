@@ -34,8 +34,13 @@ bool IsOpenCell(int x, int y) {
     return CellIsOpen(x, y);
 }
 
+// True when some mate choice is on; set once per pass, as mate choice is most often off and the
+// turn is then spared the three switch tests.
+bool gAnyColourChoice = false;
+
 // Adds v's colours to the sums of the colours that mate choice uses.
 void AddToColourSums(const Vibbet& v) {
+    if (!gAnyColourChoice) return;
     if (gMateColor1 != 0) gCountColor1 += v.State[Color1];
     if (gMateColor2 != 0) gCountColor2 += v.State[Color2];
     if (gMateColor3 != 0) gCountColor3 += v.State[Color3];
@@ -285,6 +290,7 @@ bool TakeTurn(int i) {
 // takes its turn in list order; then the colour averages for mate choice are refreshed.
 void VibbetAction() {
     gCountColor1 = gCountColor2 = gCountColor3 = 0.0;
+    gAnyColourChoice = gMateColor1 != 0 || gMateColor2 != 0 || gMateColor3 != 0;
     BeginSearchIndex();
     // The size is read again before every turn: eggs laid in the pass are appended and act too.
     for (int i = 0; i < static_cast<int>(gVizuraz.size()); i++) {

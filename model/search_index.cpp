@@ -153,6 +153,7 @@ int IndexOfCode(int code, int hint) {
 // gResources.
 std::vector<uint64_t> gFiledPlace;
 std::vector<int> gResourceHits; // ResourcesNear's answer: room for every filed resource
+bool gResourceGridSmall = false; // every filed resource lies within 0..32767 on both axes
 std::vector<uint8_t> gFiled;
 int gFiledCount = 0;
 int gFiledEaten = 0; // filed resources eaten since: counted by the check, then by NoteResourceEaten
@@ -211,6 +212,10 @@ void RefreshResourceGrid() {
         gFiledCount += gFiled[i];
         if (r.Eaten == 0) gResourceGrid.pending.push_back({r.X, r.Y, static_cast<int>(i), 0});
     }
+    gResourceGridSmall = true;
+    for (const GridItem& it : gResourceGrid.pending)
+        if (static_cast<unsigned>(it.x) >= 1u << 15 || static_cast<unsigned>(it.y) >= 1u << 15)
+            gResourceGridSmall = false;
     Fill(gResourceGrid, 128);
     gResourceHits.resize(gResourceGrid.items.size());
 }
@@ -319,12 +324,27 @@ int ResourcesNear(int x, int y, double r, const int** hits) {
     const GridItem* items = g.items.data();
     const int* row = g.start.data() + by0 * g.nx;
     int n = 0;
-    for (int by = by0; by <= by1; by++, row += g.nx) {
-        const GridItem* end = items + row[bx1 + 1];
-        for (const GridItem* it = items + row[bx0]; it != end; ++it) {
-            long long dx = it->x - x, dy = it->y - y;
-            hit[n] = it->key;
-            n += dx * dx + dy * dy <= r2;
+    // On any field the model lays out, distances are small enough for plain int arithmetic.
+    constexpr int kSmall = 1 << 15;
+    if (gResourceGridSmall && static_cast<unsigned>(x) < kSmall && static_cast<unsigned>(y) < kSmall &&
+        reach < kSmall) {
+        int r2small = static_cast<int>(r2);
+        for (int by = by0; by <= by1; by++, row += g.nx) {
+            const GridItem* end = items + row[bx1 + 1];
+            for (const GridItem* it = items + row[bx0]; it != end; ++it) {
+                int dx = it->x - x, dy = it->y - y;
+                hit[n] = it->key;
+                n += dx * dx + dy * dy <= r2small;
+            }
+        }
+    } else {
+        for (int by = by0; by <= by1; by++, row += g.nx) {
+            const GridItem* end = items + row[bx1 + 1];
+            for (const GridItem* it = items + row[bx0]; it != end; ++it) {
+                long long dx = it->x - x, dy = it->y - y;
+                hit[n] = it->key;
+                n += dx * dx + dy * dy <= r2;
+            }
         }
     }
     // The buckets give the hits grouped by place; the callers need them in list order.
