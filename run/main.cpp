@@ -10,7 +10,7 @@
 #include "run/seed.h"              // gRunSeed, SeedRandom
 #include "run/start_from.h"        // EnterSnapshotFixedSettings, StartRunsFrom
 #include "settings/settings.h"
-#include "settings/settings_window.h" // OptionsScreen
+#include "settings/settings_window.h" // OptionsScreen, RecallLastSettings, RememberLastSettings
 #include "snapshot/snapshot.h"
 #include "view/view.h"                // Graphics
 
@@ -94,6 +94,7 @@ static int RunOnce(const Snapshot* snapshot, const std::string& startFile) {
     else
         printf("Seed: %u (vizuraz-batch --seed %u with the same settings repeats the run)\n", gRunSeed, gRunSeed);
     fflush(stdout);
+    RememberLastSettings();
     // A headless run may go on for hours: SIGTERM (a logout, a shutdown) and SIGHUP end it after
     // the current step with every file completed, as Escape does.
     if (gGraphics == 0) CatchStopSignals();
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
             fixed.emplace_back(kSnapshotFixedKeys[i], SnapshotSetting(snapshot, kSnapshotFixedKeys[i]));
         FixSnapshotSettings(startFile, fixed);
     }
+    // The first window opens with the settings of the last run, unless a snapshot sets them.
+    if (!fromSnapshot) RecallLastSettings();
     // One run after another: after each the settings window comes back with that run's values and
     // a line saying where its files are, until the user exits.
     bool anyIncomplete = false;

@@ -169,3 +169,35 @@ bool ReadSettingsFile(const std::string& path, SettingsFileData* out, std::strin
 
 // Reads the whole file at path into *text; false with *error naming the file and the reason.
 bool ReadWholeFile(const std::string& path, std::string* text, std::string* error);
+
+// ---------------------------------------------------------------------------
+// Settings files in the settings window, and the last settings used (remembered.cpp)
+// ---------------------------------------------------------------------------
+
+// The form of the default settings, as a settings window opened at start-up shows them; no
+// setting changes.
+SettingsForm DefaultForm();
+// Checks form as the Run button would, without changing any setting. True with *text (when not
+// null) the settings file of the form's values and the seed when withSeed; false with *message
+// and *failedKey naming the first value that fails.
+bool FormSettingsText(SettingsForm& form, bool withSeed, unsigned seed, std::string* text, const char** message,
+                      const char** failedKey);
+// Reads the settings file at path into *form: the file's values over the defaults, each one as
+// the window would keep it, and all of them together passing the checks of a run. *data gets the
+// file's lines and its seed. False with *error naming the file, and the line and key at fault.
+bool ReadSettingsForm(const std::string& path, SettingsForm* form, SettingsFileData* data, std::string* error);
+// Writes text to path through a temporary file beside it, renamed into place when whole, so that
+// an old file is replaced only by a complete new one; false with *error naming the file and why.
+bool WriteFileWhole(const std::string& path, const std::string& text, std::string* error);
+
+// The file that holds the last settings used: $XDG_CONFIG_HOME/vizuraz/last-settings.txt, or
+// ~/.config/vizuraz/last-settings.txt when XDG_CONFIG_HOME is unset or empty; "" when neither
+// that nor HOME is set.
+std::string LastSettingsPath();
+// Remembers the current settings, and the seed when withSeed, as the last settings used (its
+// folder is made when missing); false with *error set when they cannot be written.
+bool RememberSettings(bool withSeed, unsigned seed, std::string* error);
+// The last settings used: true with *form and *data (its seed) when they were remembered and
+// read well. False with *note empty when none were remembered, or with *note saying why they
+// cannot be used.
+bool RecallSettings(SettingsForm* form, SettingsFileData* data, std::string* note);

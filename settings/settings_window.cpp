@@ -275,6 +275,8 @@ void ScrollIntoView(GtkWidget* window, GtkWidget* widget) {
     while (gtk_events_pending()) gtk_main_iteration(); // let the dialog see where it now is
 }
 
+} // namespace
+
 // Reports a rejected value: the entry of key is brought into sight, the message appears beside
 // it, and afterwards the entry has the keyboard focus, ready for a new value.
 // NOTE: a greyed-out entry that fails (a block count with even placement is still checked) is
@@ -291,6 +293,8 @@ void ShowInvalid(GtkWidget* window, const char* message, const char* key) {
     gtk_widget_grab_focus(entry);
 }
 
+namespace {
+
 // Closing the window from its frame: the same as the Exit button.
 // NOTE: the window is not destroyed here; OptionsScreen does that once its loop has ended.
 gboolean window_deleted(GtkWidget* widget, GdkEvent* /*event*/, gpointer data) {
@@ -299,6 +303,44 @@ gboolean window_deleted(GtkWidget* widget, GdkEvent* /*event*/, gpointer data) {
 }
 
 } // namespace
+
+// Every entry's text and every switch's state as the window holds them.
+SettingsForm WindowForm(GtkWidget* window) {
+    SettingsForm form;
+    for (int i = 0; i < gSettingRowCount; i++) {
+        const char* key = gSettingRows[i].key;
+        if (IsSwitch(gSettingRows[i].kind))
+            form.active[key] = SwitchActive(key, window);
+        else
+            form.text[key] = EntryText(key, window);
+    }
+    return form;
+}
+
+// Shows form in the window: every entry and switch, and which entries apply.
+void ShowForm(GtkWidget* window, SettingsForm& form) {
+    for (int i = 0; i < gSettingRowCount; i++) {
+        const SettingRow& row = gSettingRows[i];
+        GtkWidget* widget = GetData(window, row.key);
+        if (!IsSwitch(row.kind))
+            gtk_entry_set_text(GTK_ENTRY(widget), form.text[row.key].c_str());
+        else if (row.kind == kCheckBox || form.active[row.key]) // a radio button is set, never cleared
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), form.active[row.key]);
+    }
+    UpdateSensitivity(window); // also greys an entry that ShowInvalid had made editable
+}
+
+// Reads the Seed entry: *given false when it is empty, else *seed; false, after its message,
+// when it holds no seed.
+bool ReadSeedEntry(GtkWidget* window, bool* given, unsigned* seed) {
+    const std::string text = gtk_entry_get_text(GTK_ENTRY(GetData(window, kSeedKey)));
+    *given = !text.empty();
+    if (*given && !ParseSeedText(text, seed)) {
+        ShowInvalid(window, kSeedMessage, kSeedKey);
+        return false;
+    }
+    return true;
+}
 
 // Keeps only the leading integer of an entry's text as the user types.
 void integer_entry_changed(GtkEditable* entry, gpointer data) {
@@ -343,14 +385,11 @@ int actionOptions(GtkWidget* /*widget*/, GtkWidget* window) {
         ShowInvalid(window, message, key);
         return 0;
     }
-    const std::string seedText = gtk_entry_get_text(GTK_ENTRY(GetData(window, kSeedKey)));
+    bool given = false;
     unsigned seed = 0;
-    if (!seedText.empty() && !ParseSeedText(seedText, &seed)) {
-        ShowInvalid(window, kSeedMessage, kSeedKey);
-        return 0;
-    }
-    gSeedRequested = seedText.empty() ? 0 : 1;
-    if (gSeedRequested) gRunSeed = seed;
+    if (!ReadSeedEntry(window, &given, &seed)) return 0;
+    gSeedRequested = given ? 1 : 0;
+    if (given) gRunSeed = seed;
     gtk_main_quit();
     return 1;
 }
@@ -432,6 +471,7 @@ GtkWidget* CreateOptionsWindow() {
     gtk_box_pack_end(GTK_BOX(buttons), run, FALSE, FALSE, 0);
     GtkWidget* help = gtk_button_new_with_label("Help");
     gtk_box_pack_start(GTK_BOX(buttons), help, FALSE, FALSE, 0);
+    AddFileButtons(window, buttons);
     g_signal_connect(help, "clicked", G_CALLBACK(help_clicked), window);
     g_signal_connect(run, "clicked", G_CALLBACK(run_clicked), window);
     g_signal_connect(exit, "clicked", G_CALLBACK(exit_clicked), nullptr);
@@ -442,6 +482,7 @@ GtkWidget* CreateOptionsWindow() {
     gtk_widget_grab_focus(GetData(window, "sFilename"));
     gtk_widget_show_all(outer); // hidden widgets take no room: show them before measuring
     FitToScreen(window);
+    ShowStartSettings(window);
     return window;
 }
 

@@ -155,7 +155,7 @@ TEST_F(SettingsScreenTest, WholeWindowWithButtonsOnScreen) {
         << "frame " << FrameBox(window_).x << "," << FrameBox(window_).y << " " << FrameBox(window_).w << "x"
         << FrameBox(window_).h;
     EXPECT_GT(FrameBox(window_).h, gtk_widget_get_allocated_height(window_)) << "no title bar: no window manager?";
-    for (const char* label : {"Run Simulation", " Exit Program "}) {
+    for (const char* label : {"Run Simulation", " Exit Program ", "Help", "Load\u2026", "Save\u2026", "Defaults"}) {
         GtkWidget* button = FindButton(window_, label);
         ASSERT_NE(button, nullptr) << label;
         EXPECT_TRUE(ScreenBox(button).Inside(screen)) << label;

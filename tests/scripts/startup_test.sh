@@ -23,7 +23,9 @@ start_app() { # start_app DIR ENV... -- ARGS...
   local envs=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do envs+=("$1"); shift; done
   shift
-  (cd "$T" && exec env "${envs[@]}" timeout 120 "$dir/vizuraz" "$@" >"$dir/stdout" 2>"$dir/stderr") &
+  # Each copy remembers its last settings in a folder of its own, so that no start sees another's.
+  (cd "$T" && exec env XDG_CONFIG_HOME="$dir/config" "${envs[@]}" timeout 120 "$dir/vizuraz" "$@" \
+     >"$dir/stdout" 2>"$dir/stderr") &
   APP=$!
   WIN=$(timeout 20 xdotool search --sync --name "Vizuraz! Settings" | head -1)
   [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
