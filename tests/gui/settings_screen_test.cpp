@@ -339,4 +339,40 @@ TEST_F(SettingsScreenTest, FixedSettingTellsItsSnapshotUnderThePointer) {
     FixSnapshotSettings("", {});
 }
 
+// Runs xdotool with args (XTEST, as a user's mouse and keyboard), turning the loop meanwhile.
+void Xdotool(std::vector<std::string> args) {
+    std::vector<char*> argv = {const_cast<char*>("xdotool")};
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    GPid pid = 0;
+    ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), nullptr,
+                              static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                              nullptr, &pid, nullptr));
+    bool finished = false;
+    g_child_watch_add(pid, [](GPid p, gint, gpointer done) {
+        *static_cast<bool*>(done) = true;
+        g_spawn_close_pid(p);
+    }, &finished);
+    ASSERT_TRUE(SpinUntil([&] { return finished; }));
+}
+
+// A click on Defaults with the mouse puts back every value the user changed and empties the Seed.
+TEST_F(SettingsScreenTest, DefaultsButtonByClick) {
+    const std::string start = gtk_entry_get_text(GTK_ENTRY(GetData(window_, "fMutationRate")));
+    gtk_entry_set_text(GTK_ENTRY(GetData(window_, "nVizuraz")), "333");
+    gtk_entry_set_text(GTK_ENTRY(GetData(window_, "fMutationRate")), "0.7");
+    gtk_entry_set_text(GTK_ENTRY(GetData(window_, "nSeed")), "9");
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetData(window_, "bMigration")), TRUE);
+    GtkWidget* button = FindButton(window_, "Defaults");
+    ASSERT_NE(button, nullptr);
+    const Box b = ScreenBox(button);
+    ASSERT_TRUE(b.Inside(ScreenArea()));
+    Xdotool({"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + b.h / 2), "click", "1"});
+    EXPECT_TRUE(SpinUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(GetData(window_, "nVizuraz")))) == "200"; }, 3));
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(GetData(window_, "fMutationRate"))), start.c_str());
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(GetData(window_, "nSeed"))), "");
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetData(window_, "bMigration"))));
+    EXPECT_FALSE(gtk_widget_is_sensitive(GetData(window_, "nMigrantNumber")));
+}
+
 } // namespace
