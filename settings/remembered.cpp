@@ -120,6 +120,11 @@ bool ReadSettingsForm(const std::string& path, SettingsForm* form, SettingsFileD
         return false;
     }
     if (!ReadSettingsFile(path, data, error)) return false;
+    // An empty file is no settings file: taken as one it would silently reset every value.
+    if (data->entries.empty() && !data->hasSeed) {
+        *error = path + ": no settings in this file (KEY=VALUE lines)";
+        return false;
+    }
     SettingsForm f = DefaultForm();
     for (const SettingsFileEntry& e : data->entries) {
         const SettingRow* row = FindSetting(e.key.c_str());

@@ -182,6 +182,7 @@ TEST_F(SettingsFilesTest, BadFileChangesNothing) {
         const char* message;
     } cases[] = {
         {nullptr, "cannot read \"PATH\": No such file or directory"},
+        {"# only a comment\n\n", "PATH: no settings in this file (KEY=VALUE lines)"},
         {"nVizuraz=300\nnVizuraz 40\n", "PATH:2: not a KEY=VALUE line: nVizuraz 40"},
         {"nVizuraz=300\nnColour=3\n", "PATH:2: unknown settings key: nColour"},
         {"seed=12x\n", "PATH:1: bad seed (0..4294967295): 12x"},
