@@ -23,7 +23,8 @@ SNAP="$T/burn/Burn Snapshot Rep 1 20.sqlite"
 start_app() { # start_app DIR ARGS...
   local dir=$1; shift
   mkdir -p "$dir" && cp "$BUILD/vizuraz" "$dir/vizuraz"
-  (cd "$T" && exec timeout 120 "$dir/vizuraz" "$@" >"$dir/stdout" 2>"$dir/stderr") &
+  # The copy remembers its last settings in its own folder, not in the user's.
+  (cd "$T" && XDG_CONFIG_HOME="$dir/config" exec timeout 120 "$dir/vizuraz" "$@" >"$dir/stdout" 2>"$dir/stderr") &
   APP=$!
   WIN=$(timeout 20 xdotool search --sync --name "Vizuraz! Settings" | head -1)
   [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
