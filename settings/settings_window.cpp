@@ -327,6 +327,7 @@ void ShowForm(GtkWidget* window, SettingsForm& form) {
         else if (row.kind == kCheckBox || form.active[row.key]) // a radio button is set, never cleared
             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), form.active[row.key]);
     }
+    ShowFixedValues(window); // what a snapshot fixes stays as the snapshot has it
     UpdateSensitivity(window); // also greys an entry that ShowInvalid had made editable
 }
 
