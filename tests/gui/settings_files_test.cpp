@@ -322,6 +322,30 @@ TEST_F(SettingsFilesTest, DefaultsRestoresTheStartWindow) {
     gtk_widget_destroy(window);
 }
 
+// Started from a snapshot, the settings it fixes keep the snapshot's values through Load and
+// Defaults, greyed out.
+TEST_F(SettingsFilesTest, SnapshotFixedSettingsStay) {
+    const std::string path = dir_.Path + "s.txt";
+    Write(path, "nVizuraz=300\nnLength=3000\nnReplicates=4\n");
+    FixSnapshotSettings("burn-in.sqlite", {{"nVizuraz", "80"}, {"nLength", "1000"}});
+    GtkWidget* window = CreateOptionsWindow();
+    std::string error;
+    ASSERT_TRUE(LoadSettingsInto(window, path, &error)) << error;
+    EXPECT_EQ(Text(window, "nReplicates"), "4");
+    gtk_button_clicked(GTK_BUTTON(FindChild(window, GTK_TYPE_BUTTON, "Defaults")));
+    EXPECT_EQ(Text(window, "nReplicates"), "1");
+    ASSERT_TRUE(LoadSettingsInto(window, path, &error)) << error;
+    for (const char* step : {"Load", "Defaults"}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(Text(window, "nVizuraz"), "80");
+        EXPECT_EQ(Text(window, "nLength"), "1000");
+        EXPECT_FALSE(gtk_widget_is_sensitive(GetData(window, "nVizuraz")));
+        gtk_button_clicked(GTK_BUTTON(FindChild(window, GTK_TYPE_BUTTON, "Defaults")));
+    }
+    gtk_widget_destroy(window);
+    FixSnapshotSettings("", {});
+}
+
 // The buttons' file choosers: Load... opens a chosen file (a bad one is named in a dialog),
 // Save... writes where the user says.
 TEST_F(SettingsFilesTest, FileChoosers) {

@@ -4,7 +4,7 @@
 # the next start shows it (seed included); ~/.config is used when XDG_CONFIG_HOME is empty; a bad
 # remembered file leaves the defaults. Usage: bash tests/scripts/remembered_settings_test.sh BUILD_DIR
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, back_in_window, click_exit
 BUILD=${1:?build directory}
 T=$(mktemp -d)
 . tests/xvfb.sh
@@ -27,7 +27,11 @@ start_app() { # start_app ENV... -- ARGS...
   WIN=$(timeout 20 xdotool search --sync --name "Vizuraz! Settings" | head -1)
   [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
 }
-finish() { wait "$APP"; }
+# After the run NAME the window comes back: Exit ends the program; its exit status.
+finish() { # finish NAME
+  back_in_window "$A" "$1" && click_exit
+  wait "$APP"
+}
 
 # Replaces the text of the focused entry by typing.
 retype() { xdotool key ctrl+a; xdotool type -- "$1"; }
@@ -48,7 +52,7 @@ run_headless() { # run_headless NAME
 start_app XDG_CONFIG_HOME="$T/xdg" HOME="$T/home" -- --seed 11
 check "settings window opened" [ -n "$WIN" ]
 run_headless First
-finish; rc=$?
+finish First; rc=$?
 check "first run exits with status 0 (got $rc; $(head -c 300 "$A/stderr"))" [ $rc -eq 0 ]
 check "the remembered settings are the run's own settings file" \
   cmp "$T/xdg/vizuraz/last-settings.txt" "$A/First Settings.txt"
@@ -59,7 +63,7 @@ check "nothing is written to ~/.config while XDG_CONFIG_HOME is set" [ ! -e "$T/
 start_app XDG_CONFIG_HOME="$T/xdg" HOME="$T/home" --
 retype Second
 xdotool key Return
-finish; rc=$?
+finish Second; rc=$?
 check "second run exits with status 0 (got $rc; $(head -c 300 "$A/stderr"))" [ $rc -eq 0 ]
 check "the second run has the first run's settings and seed" \
   cmp <(sed 's/^sFilename=.*//' "$A/First Settings.txt") <(sed 's/^sFilename=.*//' "$A/Second Settings.txt")
@@ -69,7 +73,7 @@ check "the runs are the same" cmp "$A/First Population Data.txt" "$A/Second Popu
 # 3. XDG_CONFIG_HOME empty: ~/.config/vizuraz, made when missing. A clock seed is not remembered.
 start_app XDG_CONFIG_HOME= HOME="$T/home2" --
 run_headless Third
-finish; rc=$?
+finish Third; rc=$?
 check "third run exits with status 0 (got $rc)" [ $rc -eq 0 ]
 check "the settings are remembered in ~/.config/vizuraz without the clock's seed" \
   cmp "$T/home2/.config/vizuraz/last-settings.txt" <(grep -v '^seed=' "$A/Third Settings.txt")
@@ -81,7 +85,7 @@ printf 'nOutputStep=20\nnVizuraz=abc\n' >"$T/bad/vizuraz/last-settings.txt"
 start_app XDG_CONFIG_HOME="$T/bad" --
 check "the settings window opens over a bad remembered file" [ -n "$WIN" ]
 run_headless Fourth
-finish; rc=$?
+finish Fourth; rc=$?
 check "fourth run exits with status 0 (got $rc)" [ $rc -eq 0 ]
 check "the bad file is named on standard error" \
   grep -q "not restored: $T/bad/vizuraz/last-settings.txt:2: Invalid number for nVizuraz" "$A/stderr"
