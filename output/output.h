@@ -86,8 +86,9 @@ std::string OutputFileName(const char* suffix);
 // rewritten when a save is due (at most every two seconds of wall time).
 void SaveRecordedData();
 // Writes "STEM Settings.txt" (every setting and the seed, see SettingsFileText) whatever the
-// file switches say; false (reported) when it cannot.
-bool OutputSettingsFile(unsigned seed);
+// file switches say, and "start_from=PATH" when startFrom is not empty (a run started from that
+// snapshot); false (reported) when it cannot.
+bool OutputSettingsFile(unsigned seed, const std::string& startFrom = "");
 
 // ---------------------------------------------------------------------------
 // Population data store and files (population_data.cpp)

@@ -5,10 +5,12 @@
 
 // Writes the run's settings file whatever the file switches say, so that every run can be
 // repeated from its own folder; false (reported, and the run's files count as incomplete) when
-// it cannot.
-bool OutputSettingsFile(unsigned seed) {
+// it cannot. A run started from a snapshot names it last.
+bool OutputSettingsFile(unsigned seed, const std::string& startFrom) {
     OutputFile f;
     if (!CreateOutput(f, OutputFileName(" Settings.txt"))) return false;
-    Put(f, SettingsFileText(true, seed).c_str());
+    std::string text = SettingsFileText(true, seed);
+    if (!startFrom.empty()) text += "start_from=" + startFrom + "\n";
+    Put(f, text.c_str());
     return CloseOutput(f);
 }

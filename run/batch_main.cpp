@@ -103,9 +103,10 @@ Refusal ApplyArgument(const std::string& arg, SettingsForm& s) {
     return ApplySetting(key, arg.substr(eq + 1), arg, "", s);
 }
 
-// Applies a settings file: its settings, and its seed unless --seed was given; the reason when
-// it cannot be read or holds a bad line, else "".
-std::string ApplySettingsFile(const std::string& path, SettingsForm& s) {
+// Applies a settings file: its settings, and its seed unless --seed was given; the snapshot it
+// names with start_from goes into *startFrom. The reason when it cannot be read or holds a bad
+// line, else "".
+std::string ApplySettingsFile(const std::string& path, SettingsForm& s, std::string* startFrom) {
     SettingsFileData data;
     std::string error;
     if (!ReadSettingsFile(path, &data, &error)) return error;
@@ -114,6 +115,7 @@ std::string ApplySettingsFile(const std::string& path, SettingsForm& s) {
         Refusal r = ApplySetting(e.key, e.value, file + e.key + "=" + e.value, file, s);
         if (!r.why.empty()) return r.why;
     }
+    if (data.hasStartFrom) *startFrom = SnapshotPathFromSettings(path, data.startFrom);
     if (data.hasSeed && !gSeedRequested) {
         gRunSeed = data.seed;
         gSeedRequested = 1;
@@ -187,12 +189,17 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     gSeedRequested = seedOption->count() > 0;
     if (settingsOption->count() > 0) {
-        std::string why = ApplySettingsFile(settingsFile, settings);
+        // A run started from a snapshot names it in its settings file; --start-from wins over it.
+        std::string fileStart;
+        std::string why = ApplySettingsFile(settingsFile, settings, &fileStart);
         if (!why.empty()) {
             fprintf(stderr, "vizuraz-batch: %s\n", why.c_str());
             return 2;
         }
+        if (startOption->count() == 0) startFile = fileStart;
     }
+    const bool starting = startOption->count() > 0 || !startFile.empty();
+    if (starting && startFile.empty()) return UsageError(app, "--start-from needs a snapshot file");
     // The snapshot is read and checked before anything is written.
     Snapshot snapshot;
     const std::string snapshotFile = continueOption->count() > 0 ? continueFile : startFile;
@@ -227,7 +234,7 @@ int main(int argc, char** argv) {
 
     // A run started from a snapshot takes the field, blocks, founders and resources from it, with
     // a warning for each setting the user gave otherwise.
-    if (startOption->count() > 0) {
+    if (starting) {
         std::vector<FixedSetting> changed;
         std::string why;
         if (!EnterSnapshotFixedSettings(snapshot, startFile, settings, &changed, &why)) {
@@ -260,7 +267,7 @@ int main(int argc, char** argv) {
         }
         gResumeSnapshot = &snapshot;
     }
-    if (startOption->count() > 0) StartRunsFrom(snapshot);
+    if (starting) StartRunsFrom(snapshot);
     if (snapshotAtOption->count() > 0) {
         std::string why = SetSnapshotTime(snapshotAt);
         if (!why.empty()) return UsageError(app, why);
@@ -301,7 +308,7 @@ int main(int argc, char** argv) {
     progress.show = !quiet && isatty(STDERR_FILENO);
     HeadlessHooks hooks{ShowProgress, nullptr, &progress};
     SetFiles();
-    OutputSettingsFile(gRunSeed);
+    OutputSettingsFile(gRunSeed, starting ? SnapshotPathForSettings(startFile) : "");
     NoGraphics(hooks);
     CloseFiles();
     FreeGlobals();

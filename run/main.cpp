@@ -99,7 +99,7 @@ static int RunOnce(const Snapshot* snapshot, const std::string& startFile) {
     // the current step with every file completed, as Escape does.
     if (gGraphics == 0) CatchStopSignals();
     SetFiles();
-    OutputSettingsFile(gRunSeed);
+    OutputSettingsFile(gRunSeed, snapshot != nullptr ? SnapshotPathForSettings(startFile) : "");
     // Both runs return when they are over, however they ended; the files are completed here.
     if (gGraphics != 0)
         Graphics();

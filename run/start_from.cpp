@@ -6,6 +6,8 @@
 #include "settings/settings.h"
 #include "snapshot/snapshot.h"
 
+#include <filesystem>
+
 // Enters the snapshot's values of the settings it fixes into form.
 bool EnterSnapshotFixedSettings(const Snapshot& snap, const std::string& file, SettingsForm& form,
                                 std::vector<FixedSetting>* changed, std::string* error) {
@@ -25,6 +27,20 @@ bool EnterSnapshotFixedSettings(const Snapshot& snap, const std::string& file, S
             changed->push_back({key, given, fixed});
     }
     return true;
+}
+
+// The snapshot's absolute path, for the run's settings file.
+std::string SnapshotPathForSettings(const std::string& file) {
+    std::error_code ignored;
+    std::filesystem::path p = std::filesystem::absolute(file, ignored);
+    return p.empty() ? file : p.lexically_normal().string();
+}
+
+// The snapshot a settings file names, a relative name taken from the file's folder.
+std::string SnapshotPathFromSettings(const std::string& settingsPath, const std::string& startFrom) {
+    std::filesystem::path p(startFrom);
+    if (p.is_absolute()) return startFrom;
+    return (std::filesystem::path(settingsPath).parent_path() / p).lexically_normal().string();
 }
 
 // Makes every replicate of the coming run begin with snap's population.

@@ -21,6 +21,13 @@ struct FixedSetting {
 bool EnterSnapshotFixedSettings(const Snapshot& snap, const std::string& file, SettingsForm& form,
                                 std::vector<FixedSetting>* changed, std::string* error);
 
+// How a settings file names the snapshot file a run starts from: its absolute path, so that the
+// run repeats from its settings file wherever it is used.
+std::string SnapshotPathForSettings(const std::string& file);
+// The snapshot a settings file at settingsPath names with start_from: a relative name is taken
+// from the settings file's folder.
+std::string SnapshotPathFromSettings(const std::string& settingsPath, const std::string& startFrom);
+
 // Makes every replicate of the coming run begin with snap's field, genome layout and population
 // at clock 0; call after the settings are validated (they store the field size the snapshot
 // overrides). snap must outlive the run.

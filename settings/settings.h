@@ -134,7 +134,8 @@ int ValidateSettings(const SettingsSource& src, const char** message, const char
 std::string StoredText(const char* key);
 
 // ---------------------------------------------------------------------------
-// Settings files (settings_file.cpp): "KEY=VALUE" lines, then "seed=N"
+// Settings files (settings_file.cpp): "KEY=VALUE" lines, then "seed=N", and for a run started
+// from a snapshot "start_from=PATH"
 // ---------------------------------------------------------------------------
 
 // One KEY=VALUE line of a settings file and where it stood.
@@ -149,6 +150,8 @@ struct SettingsFileData {
     std::vector<SettingsFileEntry> entries;
     bool hasSeed = false;
     unsigned seed = 0;
+    bool hasStartFrom = false;
+    std::string startFrom; // the snapshot every replicate began with, as written (never empty)
 };
 
 // The settings file of the current globals: a comment line, every settings key as KEY=VALUE in
@@ -158,8 +161,8 @@ std::string SettingsFileText(bool withSeed, unsigned seed);
 // Writes SettingsFileText to path; false with *error set ("cannot write ...") when it cannot.
 bool WriteSettingsFile(const std::string& path, bool withSeed, unsigned seed, std::string* error);
 // Reads settings file text. Blank lines and lines starting with "#" are skipped; "\r\n" and "\r"
-// line ends are accepted. Unknown keys, lines without "=", a bad or repeated seed: false with
-// *error "NAME:LINE: ..." (name is how the file is called in the message).
+// line ends are accepted. Unknown keys, lines without "=", a bad or repeated seed, a repeated or
+// empty start_from: false with *error "NAME:LINE: ..." (name is how the file is called in the message).
 bool ParseSettingsText(const std::string& text, const std::string& name, SettingsFileData* out,
                        std::string* error);
 // True when text is a seed: decimal digits only, at most 4294967295; *seed is then set.

@@ -107,6 +107,19 @@ bool ParseSettingsText(const std::string& text, const std::string& name, Setting
             out->hasSeed = true;
             continue;
         }
+        if (key == "start_from") {
+            if (out->hasStartFrom) {
+                *error = Where(name, lineNo, "the snapshot to start from is given twice");
+                return false;
+            }
+            if (Trimmed(value).empty()) {
+                *error = Where(name, lineNo, "start_from names no snapshot file");
+                return false;
+            }
+            out->hasStartFrom = true;
+            out->startFrom = value;
+            continue;
+        }
         if (SettingKindOf(key.c_str()) < 0) {
             *error = Where(name, lineNo, "unknown settings key: " + key);
             return false;

@@ -157,6 +157,13 @@ TEST(SettingsFile, ReaderAcceptsCommentsBlankLinesAndForeignLineEnds) {
     EXPECT_FALSE(data.hasSeed);
     ASSERT_TRUE(ParseSettingsText("", "f", &data, &error));
     EXPECT_TRUE(data.entries.empty());
+    EXPECT_FALSE(data.hasStartFrom);
+    // A started run's file names its snapshot after the seed; the path is kept as written.
+    ASSERT_TRUE(ParseSettingsText("nVizuraz=50\nseed=3\nstart_from=/runs/burn in.sqlite\n", "f", &data, &error))
+        << error;
+    EXPECT_EQ(data.entries.size(), 1u);
+    EXPECT_TRUE(data.hasStartFrom);
+    EXPECT_EQ(data.startFrom, "/runs/burn in.sqlite");
 }
 
 // Bad lines are refused with the file's name, the line number and what is wrong.
@@ -171,6 +178,8 @@ TEST(SettingsFile, ReaderRefusesBadLinesNamingFileAndLine) {
         {"seed=\n", "my.txt:1: bad seed"},
         {"seed=1\nseed=2\n", "my.txt:2: the seed is given twice"},
         {"Seed=1\n", "my.txt:1: unknown settings key: Seed"},
+        {"start_from=a.sqlite\nstart_from=b.sqlite\n", "my.txt:2: the snapshot to start from is given twice"},
+        {"start_from= \n", "my.txt:1: start_from names no snapshot file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -211,6 +220,12 @@ TEST(SettingsFile, RunWritesStemSettingsEvenWithEveryFileSwitchOff) {
     CloseFiles();
     EXPECT_EQ(ReadAll(dir + "Quiet Settings.txt"), SettingsFileText(true, 123));
     EXPECT_FALSE(Exists(dir + "Quiet Info.txt"));
+    // A run started from a snapshot adds it as the last line; the rest is the same.
+    strcpy(gFile, "Started");
+    SetFiles();
+    ASSERT_TRUE(OutputSettingsFile(123, "/runs/burn.sqlite"));
+    CloseFiles();
+    EXPECT_EQ(ReadAll(dir + "Started Settings.txt"), SettingsFileText(true, 123) + "start_from=/runs/burn.sqlite\n");
 }
 
 } // namespace

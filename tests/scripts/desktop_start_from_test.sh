@@ -45,10 +45,10 @@ check "the seed line tells how to repeat the run" grep -qF -- "--seed 7 --start-
 check "the run took the snapshot's field and founders" \
   bash -c 'grep -qx "nLength=1000" "$1" && grep -qx "nVizuraz=80" "$1" && grep -qx "bBlocksRandom=1" "$1"' _ \
   "$A/Started Settings.txt"
-# Its twin: vizuraz-batch with the run's own settings file and the same snapshot.
-"$BUILD/vizuraz-batch" --quiet --settings "$A/Started Settings.txt" --start-from "$SNAP" --out "$T/twin" \
-  2>"$T/twin.err"
-check "vizuraz-batch --start-from twin runs ($(cat "$T/twin.err"))" [ $? -eq 0 ]
+check "the settings file names the snapshot" grep -qxF "start_from=$SNAP" "$A/Started Settings.txt"
+# Its twin: vizuraz-batch with the run's own settings file alone, which names the snapshot.
+"$BUILD/vizuraz-batch" --quiet --settings "$A/Started Settings.txt" --out "$T/twin" 2>"$T/twin.err"
+check "vizuraz-batch --settings twin runs ($(cat "$T/twin.err"))" [ $? -eq 0 ]
 n=0
 for f in "$T"/twin/*; do
   n=$((n + 1))

@@ -92,6 +92,24 @@ check "  new Code#s continue after the snapshot's ($first_new > $next)" [ -n "$f
 old=$(awk -F'\t' -v RS='\r' 'NR > 1 && $38 <= '"$next"' { n++ } END { print n + 0 }' "$T/start/New Individuals Rep 1.txt")
 check "  the snapshot's individuals live on in it ($old of $alive have rows)" [ "$old" -gt 0 ]
 check "  replicates differ (the generator goes on)" bash -c "! cmp -s <(cut -f2- '$T/start/New Individuals Rep 1.txt') <(cut -f2- '$T/start/New Individuals Rep 2.txt')"
+# The started run's settings file names the snapshot; with it alone vizuraz-batch repeats the run,
+# and a name relative to the settings file's folder is found there.
+check "  the settings file names the snapshot" grep -qxF "start_from=$S" "$T/start/New Settings.txt"
+mkdir -p "$T/rel"
+cp "$S" "$T/rel/burn.sqlite"
+sed 's|^start_from=.*|start_from=burn.sqlite|' "$T/start/New Settings.txt" >"$T/rel/New Settings.txt"
+(cd / && "$BATCH" --quiet --settings "$T/rel/New Settings.txt" --out "$T/rel/out" 2>"$T/err"); rc=$?
+check "--settings with a relative start_from exits 0 ($(cat "$T/err"))" [ $rc -eq 0 ]
+for f in "New Population Data.txt" "New Individuals Rep 1.txt" "New Individuals Rep 2.txt"; do
+  check "  repeats \"$f\"" cmp -s "$T/start/$f" "$T/rel/out/$f"
+done
+check "  its own settings file names the snapshot by its whole path" \
+  grep -qxF "start_from=$T/rel/burn.sqlite" "$T/rel/out/New Settings.txt"
+sed -i 's|^start_from=.*|start_from=none.sqlite|' "$T/rel/New Settings.txt"
+run --settings "$T/rel/New Settings.txt" --out "$T/x6"
+check "--settings naming a missing snapshot -> status 2 (got $rc)" [ $rc -eq 2 ]
+check "  names it ($(cat "$T/err"))" grep -qF "$T/rel/none.sqlite" "$T/err"
+check "  nothing written" [ ! -e "$T/x6" ]
 run --start-from "$S" --continue "$S" --out "$T/x5"
 check "--start-from with --continue -> status 2" [ $rc -eq 2 ]
 
