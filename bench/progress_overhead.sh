@@ -90,6 +90,11 @@ printf 'median wall: vizuraz-batch %.3f s, with the window %.3f s: overhead %s %
 printf 'median cpu:  vizuraz-batch %.3f s, with the window and X server %.3f s: overhead %s %% (budget 2 %%)\n' "$mbc" "$mwc" "$oc"
 # The least CPU time of each is the one least disturbed by other work on the machine.
 printf 'least cpu:   vizuraz-batch %.3f s, with the window and X server %.3f s: overhead %s %%\n' "$lbc" "$lwc" "$(overhead "$lbc" "$lwc")"
+# The same run of vizuraz-batch alone varies from round to round with the load of other programs;
+# when that spread is larger than the budget, five rounds cannot tell whether the budget is met.
+spread=$(printf '%s\n' "${bc[@]}" | sort -g | awk -v m="$mbc" '{a[NR]=$1} END {printf "%.1f", (a[NR] - a[1]) / m * 100}')
+echo "vizuraz-batch's processor time varied by $spread % between its rounds"
+awk -v s="$spread" 'BEGIN { exit !(s > 2) }' && echo "  more than the budget: repeat the benchmark, or give it more rounds, on a quieter machine"
 mfb=$(median "${fb[@]}"); mfw=$(median "${fw[@]}")
 awk -v b="$mfb" -v w="$mfw" -v r="$mbc" 'BEGIN { printf "a run of 100 steps: median cpu %.3f s without, %.3f s with the window: %.0f ms, %.2f %% of the run above\n", b, w, (w - b) * 1000, (w - b) / r * 100 }'
 [ "$same" = yes ] && awk -v w="$ow" -v c="$oc" 'BEGIN { exit !(w <= 2 && c <= 2) }'
