@@ -11,11 +11,13 @@
 
 namespace {
 
-// What RecallLastSettings found, for the first window that opens.
+// What the next window opens with: the last settings used found by RecallLastSettings, or the
+// values of the run just started (KeepRunValues).
 SettingsForm sStartForm;
-bool sStartFound = false;   // sStartForm holds the last settings used
-bool sStartPending = false; // the first window has yet to show them
-std::string sStartNote;     // why they were not used, or ""
+bool sStartFound = false;   // sStartForm holds them
+bool sStartPending = false; // the next window has yet to show them
+bool sStartRemembered = false; // they come from the remembered file, not from this process
+std::string sStartNote;     // why the remembered file was not used, or ""
 
 // Folder the file choosers open in: the output folder at first, then the last one used.
 std::string sChooserFolder;
@@ -184,6 +186,7 @@ void RecallLastSettings() {
     SettingsFileData data;
     sStartFound = RecallSettings(&sStartForm, &data, &sStartNote);
     sStartPending = true;
+    sStartRemembered = true;
     if (!sStartNote.empty()) fprintf(stderr, "Vizuraz: %s\n", sStartNote.c_str());
     // NOTE: a seed given on the command line wins over the remembered one.
     if (sStartFound && data.hasSeed && !gSeedRequested) {
@@ -198,7 +201,8 @@ void ShowStartSettings(GtkWidget* window) {
     sStartPending = false;
     if (sStartFound) {
         ShowForm(window, sStartForm);
-        SetStatus(window, "Last settings used", "The settings of the last run, from " + LastSettingsPath());
+        if (sStartRemembered)
+            SetStatus(window, "Last settings used", "The settings of the last run, from " + LastSettingsPath());
     } else if (!sStartNote.empty()) {
         SetStatus(window, "Defaults (last settings unusable)", sStartNote);
     }
@@ -209,4 +213,15 @@ void RememberLastSettings() {
     std::string error;
     if (!RememberSettings(gSeedRequested != 0, gRunSeed, &error))
         fprintf(stderr, "Vizuraz: the settings of this run will not be offered next time: %s\n", error.c_str());
+}
+
+// Run accepted the window's values: the window opened next in this process shows them as typed.
+// NOTE: built from the stored settings instead, the Length entry would show the width and the
+// Width entry the length, and running again would turn the field round.
+void KeepRunValues(GtkWidget* window) {
+    sStartForm = WindowForm(window);
+    sStartFound = true;
+    sStartPending = true;
+    sStartRemembered = false;
+    sStartNote.clear();
 }

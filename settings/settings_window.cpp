@@ -391,6 +391,7 @@ int actionOptions(GtkWidget* /*widget*/, GtkWidget* window) {
     if (!ReadSeedEntry(window, &given, &seed)) return 0;
     gSeedRequested = given ? 1 : 0;
     if (given) gRunSeed = seed;
+    KeepRunValues(window);
     gtk_main_quit();
     return 1;
 }

@@ -80,6 +80,8 @@ std::string StatusText(GtkWidget* window);
 void RecallLastSettings();
 // Shows what RecallLastSettings found in a newly built window (once).
 void ShowStartSettings(GtkWidget* window);
+// Run accepted the window's values: the next window of this process shows them as they were typed.
+void KeepRunValues(GtkWidget* window);
 // A run starts: its settings, with its seed when the user chose one, become the last used;
 // a failure is only noted on standard error, the run goes on.
 void RememberLastSettings();

@@ -346,6 +346,41 @@ TEST_F(SettingsFilesTest, SnapshotFixedSettingsStay) {
     FixSnapshotSettings("", {});
 }
 
+// The window opened again after Run (run again, or a folder that cannot take the files) shows
+// the values as they were typed: the field's sides where they were, every digit kept.
+TEST_F(SettingsFilesTest, WindowComesBackWithTheValuesRunWith) {
+    Later(50, [] {
+        GtkWidget* w = FindWindow("Vizuraz! Settings");
+        ASSERT_NE(w, nullptr);
+        SetText(w, "nLength", "3000");
+        SetText(w, "nWidth", "1000");
+        SetText(w, "fEnergySensing", "0.0000253");
+        SetActive(w, "bMigration", true);
+        gtk_button_clicked(GTK_BUTTON(FindChild(w, GTK_TYPE_BUTTON, "Run Simulation")));
+    });
+    OptionsScreen();
+    ASSERT_EQ(gGTKAnswer, 1);
+    EXPECT_EQ(gFieldX, 3000);
+    Shown again;
+    Later(50, [&] {
+        GtkWidget* w = FindWindow("Vizuraz! Settings");
+        ASSERT_NE(w, nullptr);
+        again = WhatIsShown(w);
+        gtk_button_clicked(GTK_BUTTON(FindChild(w, GTK_TYPE_BUTTON, "Run Simulation")));
+    });
+    OptionsScreen();
+    EXPECT_EQ(again.form.text["nLength"], "3000");
+    EXPECT_EQ(again.form.text["nWidth"], "1000");
+    EXPECT_EQ(again.form.text["fEnergySensing"], "0.0000253");
+    EXPECT_EQ(again.form.active["bMigration"], 1);
+    EXPECT_EQ(again.greyed.find("nMigrantNumber"), std::string::npos);
+    EXPECT_EQ(gFieldX, 3000) << "running again turned the field round";
+    EXPECT_EQ(gFieldY, 1000);
+    // A fresh start of the window's values for the tests after this one.
+    Later(50, [] { gtk_button_clicked(GTK_BUTTON(FindChild(FindWindow("Vizuraz! Settings"), GTK_TYPE_BUTTON, " Exit Program "))); });
+    OptionsScreen();
+}
+
 // The buttons' file choosers: Load... opens a chosen file (a bad one is named in a dialog),
 // Save... writes where the user says.
 TEST_F(SettingsFilesTest, FileChoosers) {
