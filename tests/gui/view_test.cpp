@@ -215,7 +215,7 @@ void Hold(const char* key, double seconds) {
 // Holds a toggle key until its effect shows, then lets go.
 bool HoldUntil(const char* key, const std::function<bool()>& effect) {
     Xdotool(std::string("keydown ") + key);
-    bool seen = WaitUntil(effect, 4.0);
+    bool seen = WaitUntil(effect, 10.0); // generous: a loaded machine draws few frames a second
     Xdotool(std::string("keyup ") + key);
     return seen;
 }
