@@ -57,6 +57,9 @@ bool CommitReplace(OutputFile& f);
 // Makes sure folder (ending in "/") can take files: creates, writes and removes a probe file;
 // false with *reason set to the system's reason when it cannot.
 bool ProbeOutputFolder(const std::string& folder, std::string* reason);
+// Names (without the folder) of the files in folder ("" the current one) that a run of stem writes
+// and that are there already, sorted; empty when there are none or the folder cannot be read.
+std::vector<std::string> ExistingRunFiles(const std::string& folder, const std::string& stem);
 
 // ---------------------------------------------------------------------------
 // File set and run information file (file_set.cpp, info_file.cpp)

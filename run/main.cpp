@@ -37,17 +37,6 @@ static bool StartToolkit() {
     return true;
 }
 
-// True when the output folder can take files; otherwise says why in the error dialog.
-// NOTE: checked before the run, so that a read-only or missing folder costs no run for nothing.
-static bool OutputFolderReady() {
-    std::string reason;
-    if (ProbeOutputFolder(gFilePath, &reason)) return true;
-    std::string message = std::string("Cannot write files in the output folder \"") + gFilePath + "\": " + reason + ".";
-    fprintf(stderr, "Vizuraz: %s\n", message.c_str());
-    ErrorDialog(message.c_str(), "Output Folder", true);
-    return false;
-}
-
 // After the run: files that lost data are named in the error dialog (and were on stderr).
 static void ReportIncompleteFiles() {
     if (!OutputFilesIncomplete()) return;
@@ -66,18 +55,6 @@ static bool TakeSnapshotSettings(const Snapshot& snap, const std::string& file, 
     if (ValidateSettings(FormSource(form), &message)) return true;
     *error = "with the snapshot \"" + file + "\": " + message;
     return false;
-}
-
-// The folder of the output files as a user looks for it: absolute, without the closing "/".
-static std::string ShownFolder() {
-    std::string folder = gFilePath;
-    if (folder.empty() || folder[0] != '/') {
-        char* cwd = g_get_current_dir();
-        folder = std::string(cwd) + "/" + folder;
-        g_free(cwd);
-    }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
 }
 
 // Runs once with the settings the window stored, viewed or headless, every replicate from
@@ -119,7 +96,7 @@ static int RunOnce(const Snapshot* snapshot, const std::string& startFile) {
         return 128 + sig;
     }
     ReportIncompleteFiles();
-    gRunNote = std::string("Files of run ") + gFile + " are in " + ShownFolder() + "; seed " + std::to_string(gRunSeed);
+    gRunNote = std::string("Files of run ") + gFile + " are in " + ShownOutputFolder() + "; seed " + std::to_string(gRunSeed);
     if (RunStopped()) gRunNote += " (stopped before its end)";
     if (OutputFilesIncomplete()) gRunNote += " (some files incomplete)";
     printf("%s\n", gRunNote.c_str());
@@ -177,8 +154,8 @@ int main(int argc, char** argv) {
     bool anyIncomplete = false;
     for (;;) {
         gGTKAnswer = 1;
+        // The window itself checks the output folder and asks before files of the name are replaced.
         OptionsScreen();
-        while (gGTKAnswer == 1 && !OutputFolderReady()) OptionsScreen(); // back to the settings
         if (gGTKAnswer != 1) break; // Exit: no files are created, earlier ones stay as they are
         const int signalStatus = RunOnce(fromSnapshot ? &snapshot : nullptr, startFile);
         anyIncomplete = anyIncomplete || OutputFilesIncomplete();

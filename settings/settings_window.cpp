@@ -3,6 +3,8 @@
 #include "settings/settings_window.h"
 
 #include "dialogs/error_dialog.h" // ErrorDialog, gGTKAnswer
+#include "dialogs/replace_dialog.h" // AskReplaceFiles
+#include "output/output.h"         // gFilePath, ProbeOutputFolder, ExistingRunFiles
 #include "run/seed.h"            // gRunSeed, gSeedRequested
 #include "settings/settings.h"
 
@@ -10,6 +12,7 @@
 #include <cstdlib> // strtol, strtod, abort
 #include <cstring>
 #include <string>
+#include <vector>
 
 std::string gRunNote;
 
@@ -17,6 +20,8 @@ namespace {
 
 // Data name of the seed entry, which validation reads after the settings rows.
 const char* const kSeedKey = "nSeed";
+// Data name of the output folder's chooser button.
+const char* const kFolderKey = "outputFolder";
 const char* const kSeedMessage = "Invalid Seed parameter (leave it empty, or 0-4294967295).";
 
 // The snapshot the coming run starts from and the settings it fixes; empty for an ordinary run.
@@ -205,6 +210,46 @@ GtkWidget* CreateSeedSection(GtkWidget* window) {
     return frame;
 }
 
+} // namespace
+
+// The folder of the output files as a user looks for it: absolute, without the closing "/".
+std::string ShownOutputFolder() {
+    std::string folder = gFilePath;
+    if (folder.empty() || folder[0] != '/') {
+        char* cwd = g_get_current_dir();
+        folder = std::string(cwd) + "/" + folder;
+        g_free(cwd);
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+namespace {
+
+// The Output Folder section: where the run's files go, at first beside the program.
+GtkWidget* CreateFolderSection(GtkWidget* window) {
+    GtkWidget* frame = gtk_frame_new("Output Folder");
+    gtk_frame_set_label_align(GTK_FRAME(frame), 0.05f, 0.5f);
+    GtkWidget* grid = gtk_grid_new();
+    gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
+    gtk_container_set_border_width(GTK_CONTAINER(grid), 4);
+    gtk_container_add(GTK_CONTAINER(frame), grid);
+    GtkWidget* label = CreateLabel("Folder");
+    GtkWidget* chooser = gtk_file_chooser_button_new("Output Folder", GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+    // NOTE: a folder that is gone leaves the button empty; the run then keeps the old path, and the
+    // folder check says what is wrong with it.
+    gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(chooser), ShownOutputFolder().c_str());
+    gtk_widget_set_hexpand(chooser, TRUE);
+    const char* tip = "The folder that gets the run's files, at first the one beside the program. Files of "
+                      "an earlier run with the same file name there are only replaced when you say so.";
+    gtk_widget_set_tooltip_text(chooser, tip);
+    gtk_widget_set_tooltip_text(label, tip);
+    g_object_set_data(G_OBJECT(window), kFolderKey, chooser);
+    gtk_grid_attach(GTK_GRID(grid), label, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), chooser, 1, 0, 1, 1);
+    return frame;
+}
+
 // The framed sections in their three columns, side by side; Tab visits a section's widgets top to
 // bottom, then the next section below, then the next column.
 GtkWidget* CreateSections(GtkWidget* window) {
@@ -229,6 +274,7 @@ GtkWidget* CreateSections(GtkWidget* window) {
             if (gSettingRows[i].place.section == s) AddRow(window, grid, gSettingRows[i], &radioBox);
     }
     gtk_box_pack_start(GTK_BOX(column[2]), CreateSeedSection(window), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(column[2]), CreateFolderSection(window), FALSE, FALSE, 0);
     SetRadios(window);
     ShowFixedValues(window);
     MarkFixedSettings(window);
@@ -294,6 +340,41 @@ void ShowInvalid(GtkWidget* window, const char* message, const char* key) {
 }
 
 namespace {
+
+// Takes the chosen output folder into gFilePath; false (with a message) when its path is too long.
+bool TakeOutputFolder(GtkWidget* window) {
+    GtkWidget* chooser = GetData(window, kFolderKey);
+    gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+    if (chosen == nullptr) return true; // nothing chosen: the folder as it was
+    std::string folder = chosen;
+    g_free(chosen);
+    if (folder.empty() || folder.back() != '/') folder += "/";
+    if (folder.size() >= sizeof gFilePath) {
+        ErrorDialogBeside("The output folder's path is longer than 255 characters: choose another folder.",
+                          "Output Folder", window, chooser);
+        return false;
+    }
+    snprintf(gFilePath, sizeof gFilePath, "%s", folder.c_str());
+    return true;
+}
+
+// True when the output folder can take files; otherwise says why.
+// NOTE: checked before the run, so that a read-only or missing folder costs no run for nothing.
+bool OutputFolderReady(GtkWidget* window) {
+    std::string reason;
+    if (ProbeOutputFolder(gFilePath, &reason)) return true;
+    std::string message = std::string("Cannot write files in the output folder \"") + gFilePath + "\": " + reason + ".";
+    fprintf(stderr, "Vizuraz: %s\n", message.c_str());
+    ErrorDialogBeside(message.c_str(), "Output Folder", window, GetData(window, kFolderKey));
+    return false;
+}
+
+// True when no file of an earlier run with this file name is in the output folder, or the user
+// agrees to replace them.
+bool ReplaceAllowed(GtkWidget* window) {
+    const std::vector<std::string> files = ExistingRunFiles(gFilePath, gFile);
+    return files.empty() || AskReplaceFiles(window, gFile, ShownOutputFolder(), files);
+}
 
 // Closing the window from its frame: the same as the Exit button.
 // NOTE: the window is not destroyed here; OptionsScreen does that once its loop has ended.
@@ -391,6 +472,8 @@ int actionOptions(GtkWidget* /*widget*/, GtkWidget* window) {
     if (!ReadSeedEntry(window, &given, &seed)) return 0;
     gSeedRequested = given ? 1 : 0;
     if (given) gRunSeed = seed;
+    // Cancel on the question leaves the window as it is, for another name or folder.
+    if (!TakeOutputFolder(window) || !OutputFolderReady(window) || !ReplaceAllowed(window)) return 0;
     KeepRunValues(window);
     gtk_main_quit();
     return 1;

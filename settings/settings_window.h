@@ -18,6 +18,9 @@ extern std::string gRunNote;
 // settings, whatever was entered meanwhile. An empty list lifts it.
 void FixSnapshotSettings(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values);
 
+// The output folder (gFilePath) as a user looks for it: absolute, without the closing "/".
+std::string ShownOutputFolder();
+
 // Builds the settings window with every widget showing the current settings; not yet shown.
 GtkWidget* CreateOptionsWindow();
 // Shows the settings window and waits until the user runs with valid settings (gGTKAnswer 1)

@@ -5,6 +5,7 @@
 #include <sys/stat.h> // chmod
 #include <unistd.h>   // symlink, geteuid
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -162,6 +163,30 @@ TEST(OutputFolderProbe, WritableFoldersPassAndOthersSayWhy) {
     EXPECT_FALSE(ProbeOutputFolder(t.Path + "missing/", &reason));
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_FALSE(ProbeOutputFolder("/proc/", &reason));
+}
+
+// The overwrite question names exactly the files a run of the stem would write; names that only
+// begin with the stem, or belong to another stem, are left out.
+TEST(ExistingRunFiles, FindsTheStemsRunFilesOnly) {
+    TempFolder t;
+    const std::vector<std::string> ours = {
+        "Sim1 Info.txt", "Sim1 Population Data.txt", "Sim1 Population Data (CV).txt", "Sim1 Settings.txt",
+        "Sim1 Individuals Rep 1.txt", "Sim1 Individuals Rep 12.txt", "Sim1 Snapshot Rep 2 40.5.sqlite"};
+    const std::vector<std::string> others = {
+        "Sim10 Info.txt", "Sim1 Notes.txt", "Sim1 Individuals Rep x.txt", "Sim1 Individuals Rep .txt",
+        "Sim1 Chart Population.png", "Sim1Info.txt", "Sim1 Info.txt.bak", "Other Info.txt", "Sim1 "};
+    for (const std::vector<std::string>* names : {&ours, &others})
+        for (const std::string& name : *names) {
+            OutputFile f;
+            ASSERT_TRUE(CreateOutput(f, t.Path + name) && CloseOutput(f)) << name;
+        }
+    std::vector<std::string> expected = ours;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ExistingRunFiles(t.Path, "Sim1"), expected);
+    EXPECT_EQ(ExistingRunFiles(t.Path, "Sim1 Info"), std::vector<std::string>{}); // "Sim1 Info.txt" is Sim1's
+    EXPECT_EQ(ExistingRunFiles(t.Path, "Other"), std::vector<std::string>{"Other Info.txt"});
+    EXPECT_TRUE(ExistingRunFiles(t.Path, "New").empty());
+    EXPECT_TRUE(ExistingRunFiles(t.Path + "missing/", "Sim1").empty());
 }
 
 TEST(OutputFolderProbe, AFolderWithoutWritePermissionFails) {

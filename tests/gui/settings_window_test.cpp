@@ -6,11 +6,15 @@
 #include "model/model.h"
 #include "settings/settings.h"
 #include "settings/settings_window.h"
+#include "output/output.h"
 #include "run/seed.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtk/gtk.h>
 
 #include <clocale>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -362,6 +366,103 @@ TEST_F(SettingsWindowTest, RunNoteShowsWhereTheFilesAre) {
         gtk_widget_destroy(window);
     }
     gRunNote.clear();
+}
+
+// The output folder chooser starts at the current output folder; the run takes the chosen one, once
+// it is checked: a folder that cannot take files is refused with the folder's message, and files
+// of the same name are only replaced when the user says so (Cancel keeps the window as it was).
+TEST_F(SettingsWindowTest, OutputFolderIsChosenCheckedAndNotOverwrittenUnasked) {
+    TempFolder t;
+    const std::string start = t.Path + "start", chosen = t.Path + "chosen", gone = t.Path + "gone";
+    for (const std::string& d : {start, chosen, gone}) std::filesystem::create_directory(d);
+    snprintf(gFilePath, sizeof gFilePath, "%s/", start.c_str());
+    {
+        FILE* old = fopen((chosen + "/Sim1 Info.txt").c_str(), "w");
+        ASSERT_NE(old, nullptr);
+        fputs("an earlier run", old);
+        fclose(old);
+    }
+    // What a dialog showed, and the button pressed on it.
+    struct Step {
+        const char* title;  // dialog expected after Return
+        const char* button; // pressed on it
+    };
+    const struct {
+        std::string folder;
+        std::vector<Step> steps; // Return is pressed once for each
+        int answer;
+        std::string filePath;
+    } cases[] = {
+        {start, {}, 1, start + "/"},
+        {gone, {{"Output Folder", "Ok"}}, 2, gone + "/"},
+        {chosen, {{"Replace Files?", "_Cancel"}, {"Replace Files?", "_Replace"}}, 1, chosen + "/"},
+    };
+    std::filesystem::remove(gone); // chosen while it was there, gone by the time of the run
+    for (const auto& c : cases) {
+        ReadData();
+        gGTKAnswer = 1;
+        snprintf(gFilePath, sizeof gFilePath, "%s/", start.c_str());
+        std::string shownAtStart;
+        std::vector<std::string> seen; // dialog titles, then whether the window and file stayed
+        Later(50, [&] {
+            GtkWidget* window = FindWindow("Vizuraz! Settings");
+            ASSERT_NE(window, nullptr);
+            GtkFileChooser* chooser = GTK_FILE_CHOOSER(GetData(window, "outputFolder"));
+            gchar* f = gtk_file_chooser_get_filename(chooser);
+            shownAtStart = f != nullptr ? f : "";
+            g_free(f);
+            if (c.folder == gone) {
+                // The chooser only takes a folder that is there.
+                std::filesystem::create_directory(gone);
+                gtk_file_chooser_set_filename(chooser, gone.c_str());
+                std::filesystem::remove(gone);
+            } else {
+                gtk_file_chooser_set_filename(chooser, c.folder.c_str());
+            }
+            for (const Step& step : c.steps) {
+                Later(100, [&] {
+                    GtkWidget* dialog = FindWindow(step.title);
+                    seen.push_back(dialog != nullptr ? step.title : "no dialog");
+                    ASSERT_NE(dialog, nullptr);
+                    if (std::string(step.title) == "Replace Files?") {
+                        // The question names the file that would be replaced.
+                        GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+                        GList* labels = gtk_container_get_children(GTK_CONTAINER(area));
+                        std::string text;
+                        for (GList* l = labels; l != nullptr; l = l->next) text += gtk_label_get_text(GTK_LABEL(l->data));
+                        g_list_free(labels);
+                        EXPECT_NE(text.find("Sim1 Info.txt"), std::string::npos) << text;
+                    }
+                    gtk_button_clicked(GTK_BUTTON(FindChild(dialog, GTK_TYPE_BUTTON, step.button)));
+                });
+                SendEvent(window, GDK_KEY_PRESS, GDK_KEY_Return);
+                if (FindWindow("Vizuraz! Settings") == window) seen.push_back("window stayed");
+            }
+            if (c.steps.empty()) {
+                SendEvent(window, GDK_KEY_PRESS, GDK_KEY_Return);
+            } else if (std::string(c.steps.back().button) != "_Replace") {
+                gtk_button_clicked(GTK_BUTTON(FindChild(window, GTK_TYPE_BUTTON, " Exit Program ")));
+            }
+        });
+        OptionsScreen();
+        EXPECT_EQ(shownAtStart, start) << c.folder;
+        EXPECT_EQ(gGTKAnswer, c.answer) << c.folder;
+        EXPECT_EQ(std::string(gFilePath), c.filePath) << c.folder;
+        std::vector<std::string> expected;
+        for (const Step& step : c.steps) {
+            expected.push_back(step.title);
+            expected.push_back("window stayed");
+        }
+        EXPECT_EQ(seen, expected) << c.folder;
+    }
+    // Cancel and the question itself leave the earlier run's file as it was.
+    FILE* old = fopen((chosen + "/Sim1 Info.txt").c_str(), "r");
+    ASSERT_NE(old, nullptr);
+    char text[32] = "";
+    EXPECT_NE(fgets(text, sizeof text, old), nullptr);
+    fclose(old);
+    EXPECT_STREQ(text, "an earlier run");
+    gFilePath[0] = '\0';
 }
 
 // Exit and closing the window end it with answer 2 and store nothing.

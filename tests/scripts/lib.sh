@@ -36,10 +36,12 @@ same_runs() {
 # Waits until the run of stem NAME has ended and the settings window is back, and gives it the
 # keyboard; false when it does not come back within 60 s.
 # NOTE: the program says where the run's files are on standard output as the window comes back.
-back_in_window() { # back_in_window DIR NAME: DIR/stdout is the program's standard output
+back_in_window() { # back_in_window DIR NAME [N]: DIR/stdout is the program's standard output; N runs of NAME
   local i
-  for i in $(seq 600); do grep -q "^Files of run $2 are in " "$1/stdout" 2>/dev/null && break; sleep 0.1; done
-  grep -q "^Files of run $2 are in " "$1/stdout" || return 1
+  for i in $(seq 600); do
+    [ "$(grep -c "^Files of run $2 are in " "$1/stdout" 2>/dev/null)" -ge "${3:-1}" ] && break; sleep 0.1
+  done
+  [ "$(grep -c "^Files of run $2 are in " "$1/stdout")" -ge "${3:-1}" ] || return 1
   WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "Vizuraz! Settings" | head -1)
   [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
 }

@@ -79,6 +79,27 @@ run_headless Startup
 check "after the run the settings window comes back" back_in_window "$A" Startup
 check "... saying where the files are and the seed" \
   grep -qxF "Files of run Startup are in $A; seed 5" "$A/stdout"
+# The same name again: the program asks before the run's files are replaced. Cancel (Return, the
+# default, or Escape) keeps the old files untouched and the same window; Replace (Alt+R) runs.
+stamp() { (cd "$A" && stat -c '%n %s %Y' Startup\ * && md5sum Startup\ *); }
+before=$(stamp)
+for key in Return Escape alt+r; do
+  xdotool key Return
+  DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Replace Files\?$' | head -1)
+  check "$key: the same file name asks before replacing the files" [ -n "$DLG" ]
+  [ -n "$DLG" ] && xdotool windowfocus --sync "$DLG"
+  sleep 0.3; xdotool key $key
+  [ $key = alt+r ] && break
+  for i in $(seq 50); do xdotool search --onlyvisible --name '^Replace Files\?$' >/dev/null 2>&1 || break; sleep 0.1; done
+  sleep 1
+  check "$key: Cancel leaves the old files untouched" [ "$before" = "$(stamp)" ]
+  check "$key: Cancel runs nothing" [ "$(grep -c '^Files of run Startup' "$A/stdout")" -eq 1 ]
+  check "$key: Cancel keeps the settings window" \
+    bash -c "xdotool search --onlyvisible --name 'Vizuraz! Settings' | grep -qx '$WIN'"
+  xdotool windowfocus --sync "$WIN"
+done
+check "Replace runs again" back_in_window "$A" Startup 2
+check "... and rewrites the run's files" [ "$before" != "$(stamp)" ]
 # Run again at once under another name: the window kept every value of the run, seed included.
 retype Again; xdotool key Return
 check "after the second run the window comes back again" back_in_window "$A" Again
@@ -151,7 +172,9 @@ check "the second view window opened" [ -n "$VIEW" ]
 xdotool windowfocus --sync "$VIEW"; sleep 0.5
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
 check "after Escape in the view the settings window comes back" back_in_window "$V" Stopped
-check "... saying that the run was stopped" grep -q "^Files of run Stopped .*(stopped before its end)" "$V/stdout"
+check "... saying that the run was stopped (said: $(grep '^Files of run Stopped' "$V/stdout"))" \
+  grep -q "^Files of run Stopped .*(stopped before its end)" "$V/stdout"
+check "... a long run, so Escape stopped it" grep -qx "fSimEnd=1000" "$V/Stopped Settings.txt"
 click_exit
 finish; rc=$?
 check "viewed runs end with status 0 (got $rc; $(head -c 300 "$V/stderr"))" [ $rc -eq 0 ]
@@ -169,7 +192,10 @@ eval "$(xdotool getwindowgeometry --shell "$WIN")"
 xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 16)) click 1
 finish; rc=$?
 check "Exit ends with status 0 (got $rc)" [ $rc -eq 0 ]
-check "Exit writes no files" [ -z "$(ls "$C" | grep -v -e '^vizuraz$' -e '^stdout$' -e '^stderr$')" ]
+# NOTE: config/ is the test's configuration folder, where the toolkit's folder chooser makes its
+# own gtk-3.0 folder; the program remembers nothing there on Exit.
+check "Exit writes no files ($(ls "$C"))" [ -z "$(ls "$C" | grep -v -e "^vizuraz$" -e "^stdout$" -e "^stderr$" -e "^config$")" ]
+check "Exit remembers no settings" [ ! -e "$C/config/vizuraz" ]
 
 # 5. No display: a clear message and a failing status, not a silent success.
 D=$T/app4
