@@ -151,7 +151,14 @@ bool LoadSettingsInto(GtkWidget* window, const std::string& path, std::string* e
     // A file without a seed leaves the Seed entry as the user set it.
     if (data.hasSeed)
         gtk_entry_set_text(GTK_ENTRY(GetData(window, "nSeed")), std::to_string(data.seed).c_str());
-    SetStatus(window, "Loaded " + BaseName(path), "Loaded " + path);
+    if (data.hasStartFrom)
+        // The snapshot is chosen when the program starts, not in the window: say so, or the user
+        // would take the run for a repeat of the file's.
+        SetStatus(window, "Loaded " + BaseName(path) + " without its snapshot",
+                  "Loaded " + path + ". Its run started from the snapshot \"" + data.startFrom +
+                      "\", which this window does not use: start vizuraz --start-from FILE for that.");
+    else
+        SetStatus(window, "Loaded " + BaseName(path), "Loaded " + path);
     return true;
 }
 

@@ -153,6 +153,13 @@ TEST_F(SettingsFilesTest, LoadFillsTheWindow) {
     EXPECT_EQ(Text(window, "nLength"), "2000");
     EXPECT_EQ(Text(window, "nSeed"), "99");
     EXPECT_FALSE(gtk_widget_is_sensitive(GetData(window, "nMigrantNumber")));
+
+    // A file of a run started from a snapshot loads its settings and says the snapshot is not used.
+    Write(path, "nVizuraz=45\nstart_from=/data/burn-in.sqlite\n");
+    ASSERT_TRUE(LoadSettingsInto(window, path, &error)) << error;
+    EXPECT_EQ(Text(window, "nVizuraz"), "45");
+    EXPECT_NE(StatusText(window).find("without its snapshot"), std::string::npos) << StatusText(window);
+    EXPECT_NE(StatusText(window).find("/data/burn-in.sqlite"), std::string::npos) << StatusText(window);
     gtk_widget_destroy(window);
 
     // Run after Load stores exactly the file's values.
