@@ -59,6 +59,7 @@ done
 
 # The window must not change the run: the same files, byte for byte apart from the dates.
 same=yes
+[ -n "$(ls "$WORK/batch")" ] || { echo "FAIL: vizuraz-batch wrote no files (bad SETTINGS?)"; exit 1; }
 [ "$(ls "$WORK/batch")" = "$(ls "$WORK/window")" ] || { echo "the two runs wrote different files"; same=no; }
 for f in "$WORK/batch"/*; do
   b=$(basename "$f")
