@@ -3,14 +3,14 @@
 #include "output/output.h"
 
 #include <fcntl.h>    // open
-#include <sys/stat.h> // stat
+#include <sys/stat.h> // stat, fchmod, umask
 #include <unistd.h>   // write, fsync, close, unlink, getpid
 
 #include <cerrno>
 #include <climits> // PATH_MAX
 #include <cmath>   // std::isnan
 #include <cstdarg> // va_list
-#include <cstdlib> // realpath
+#include <cstdlib> // realpath, mkstemp
 #include <cstring> // strerror
 #include <set>
 
@@ -170,6 +170,17 @@ bool CloseOutput(OutputFile& f) {
     if (close(f.Fd) != 0 && errno != EINTR) Fail(f, "write", errno);
     f.Fd = -1;
     return !f.Failed;
+}
+
+// A new temporary file beside path; mkstemp makes it private, but it is one of the user's files.
+int CreateTempBeside(const std::string& path, std::string* temp) {
+    *temp = path + ".XXXXXX";
+    int fd = mkstemp(&(*temp)[0]);
+    if (fd < 0) return -1;
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    return fd;
 }
 
 // Starts replacing the whole file path: the text goes to a temporary file beside it, which

@@ -54,6 +54,9 @@ bool CloseOutput(OutputFile& f);
 bool BeginReplace(OutputFile& f, const std::string& path, bool whenRegularOnly);
 // Completes a replacement: temporary file written, synced and renamed over the file.
 bool CommitReplace(OutputFile& f);
+// Creates a new temporary file beside path (path + ".XXXXXX", set in *temp), as readable as the
+// user's other files (mkstemp's are private); its descriptor, or -1 with errno set.
+int CreateTempBeside(const std::string& path, std::string* temp);
 // Makes sure folder (ending in "/") can take files: creates, writes and removes a probe file;
 // false with *reason set to the system's reason when it cannot.
 bool ProbeOutputFolder(const std::string& folder, std::string* reason);

@@ -3,16 +3,17 @@
 #include "settings/settings.h"
 
 #include "model/model.h"     // gFile, gMutationFactor, NoFileSetDefaults
+#include "output/output.h"   // CreateTempBeside
 #include "run/folders.h"     // MakeFolders
 
 #include <fcntl.h>    // open
-#include <sys/stat.h> // stat, fchmod, umask
+#include <sys/stat.h> // stat
 #include <unistd.h>   // write, fsync, close, unlink
 
 #include <cerrno>
 #include <climits> // PATH_MAX
 #include <cstdio>  // rename
-#include <cstdlib> // getenv, mkstemp, realpath
+#include <cstdlib> // getenv, realpath
 #include <cstring> // strerror
 #include <vector>
 
@@ -161,16 +162,12 @@ bool WriteFileWhole(const std::string& path, const std::string& text, std::strin
     std::string target = path;
     char real[PATH_MAX];
     if (realpath(path.c_str(), real) != nullptr) target = real;
-    std::string temp = target + ".XXXXXX";
-    int fd = mkstemp(&temp[0]);
+    std::string temp;
+    int fd = CreateTempBeside(target, &temp);
     if (fd < 0) {
         *error = "cannot write \"" + path + "\": " + strerror(errno);
         return false;
     }
-    // mkstemp makes the file private; a settings file is as readable as any other the user makes.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     bool ok = WriteAll(fd, text) && fsync(fd) == 0;
     int err = errno;
     if (close(fd) != 0 && ok) ok = false, err = errno;

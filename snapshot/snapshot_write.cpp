@@ -6,10 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>  // std::rename
-#include <cstdlib> // mkstemp
 #include <cstring> // strerror
 #include <fcntl.h>    // open
-#include <sys/stat.h> // fchmod, umask
 
 const char* const kSnapshotStateColumns[kStateSlots] = {
     "Age", "PosX", "PosY", "Color1", "Color2", "Color3", "NumEggsLaid", "SHTunit", "STRunit", "LNGunit",
@@ -282,16 +280,12 @@ std::string SyncFile(const std::string& path) {
 
 // Writes s to path through a temporary file beside it, renamed into place when whole.
 bool WriteSnapshotFile(const std::string& path, const Snapshot& snap, std::string* error) {
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(&temp[0]);
+    std::string temp;
+    int fd = CreateTempBeside(path, &temp);
     if (fd < 0) {
         *error = "cannot write snapshot \"" + path + "\": " + strerror(errno);
         return false;
     }
-    // mkstemp makes the file private; a snapshot is shared like the other output files.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     close(fd);
     Writer w;
     if (sqlite3_open_v2(temp.c_str(), &w.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)

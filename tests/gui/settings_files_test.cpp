@@ -8,6 +8,7 @@
 #include "run/seed.h"
 #include "settings/settings.h"
 #include "settings/settings_window.h"
+#include "tests/gui/gtk_test_helpers.h"
 #include "tests/support/run_fixture.h"
 
 #include <gtk/gtk.h>
@@ -20,29 +21,6 @@
 #include <string>
 
 namespace {
-
-// Runs f once from whichever main loop is running after ms milliseconds (nested loops included).
-void Later(int ms, std::function<void()> f) {
-    auto* call = new std::function<void()>(std::move(f));
-    g_timeout_add(ms, [](gpointer data) -> gboolean {
-        auto* fn = static_cast<std::function<void()>*>(data);
-        (*fn)();
-        delete fn;
-        return G_SOURCE_REMOVE;
-    }, call);
-}
-
-// The shown top-level window titled title, or null.
-GtkWidget* FindWindow(const char* title) {
-    GtkWidget* found = nullptr;
-    GList* all = gtk_window_list_toplevels();
-    for (GList* l = all; l != nullptr; l = l->next) {
-        const char* t = gtk_window_get_title(GTK_WINDOW(l->data));
-        if (t != nullptr && std::string(t) == title && gtk_widget_get_visible(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
-    }
-    g_list_free(all);
-    return found;
-}
 
 // The first widget under root of type type whose label (buttons) or text (labels) is text.
 GtkWidget* FindChild(GtkWidget* root, GType type, const char* text) {

@@ -6,6 +6,7 @@
 #include "model/model.h"
 #include "settings/settings.h"
 #include "settings/settings_window.h"
+#include "tests/gui/gtk_test_helpers.h"
 #include "output/output.h"
 #include "run/seed.h"
 #include "tests/support/temp_folder.h"
@@ -21,30 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Runs f once from whichever main loop is running after ms milliseconds (nested loops included).
-void Later(int ms, std::function<void()> f) {
-    auto* call = new std::function<void()>(std::move(f));
-    g_timeout_add(ms, [](gpointer data) -> gboolean {
-        auto* fn = static_cast<std::function<void()>*>(data);
-        (*fn)();
-        delete fn;
-        return G_SOURCE_REMOVE;
-    }, call);
-}
-
-// The shown top-level window titled title, or null.
-GtkWidget* FindWindow(const char* title) {
-    GtkWidget* found = nullptr;
-    GList* all = gtk_window_list_toplevels();
-    for (GList* l = all; l != nullptr; l = l->next) {
-        GtkWindow* w = GTK_WINDOW(l->data);
-        const char* t = gtk_window_get_title(w);
-        if (t != nullptr && std::string(t) == title && gtk_widget_get_visible(GTK_WIDGET(w))) found = GTK_WIDGET(w);
-    }
-    g_list_free(all);
-    return found;
-}
 
 // The first widget under root of type type whose label (for buttons) or text (for labels) is text,
 // or any widget of that type when text is null.
