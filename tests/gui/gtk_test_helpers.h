@@ -28,3 +28,20 @@ inline GtkWidget* FindWindow(const char* title) {
     g_list_free(all);
     return found;
 }
+
+// The first widget under root of type type whose label (for buttons) or text (for labels) is text,
+// or any widget of that type when text is null.
+inline GtkWidget* FindChild(GtkWidget* root, GType type, const char* text) {
+    if (G_TYPE_CHECK_INSTANCE_TYPE(root, type)) {
+        const char* t = GTK_IS_BUTTON(root) ? gtk_button_get_label(GTK_BUTTON(root))
+                        : GTK_IS_LABEL(root) ? gtk_label_get_text(GTK_LABEL(root)) : nullptr;
+        if (text == nullptr || (t != nullptr && std::string(t) == text)) return root;
+    }
+    if (!GTK_IS_CONTAINER(root)) return nullptr;
+    GtkWidget* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(root));
+    for (GList* l = children; l != nullptr && found == nullptr; l = l->next)
+        found = FindChild(GTK_WIDGET(l->data), type, text);
+    g_list_free(children);
+    return found;
+}
