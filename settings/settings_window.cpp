@@ -186,15 +186,23 @@ void MarkFixedSettings(GtkWidget* window) {
     }
 }
 
+// A framed section of the window titled title; *grid is the grid inside it for the rows.
+GtkWidget* CreateSectionFrame(const char* title, GtkWidget** grid) {
+    GtkWidget* frame = gtk_frame_new(title);
+    gtk_frame_set_label_align(GTK_FRAME(frame), 0.05f, 0.5f);
+    *grid = gtk_grid_new();
+    gtk_grid_set_row_spacing(GTK_GRID(*grid), 2);
+    gtk_grid_set_column_spacing(GTK_GRID(*grid), 6);
+    gtk_container_set_border_width(GTK_CONTAINER(*grid), 4);
+    gtk_container_add(GTK_CONTAINER(frame), *grid);
+    return frame;
+}
+
 // The Seed section: empty takes a seed from the clock; a number repeats a run exactly.
 // NOTE: the seed is no setting of the table: settings files record it on a line of its own.
 GtkWidget* CreateSeedSection(GtkWidget* window) {
-    GtkWidget* frame = gtk_frame_new("Random Numbers");
-    gtk_frame_set_label_align(GTK_FRAME(frame), 0.05f, 0.5f);
-    GtkWidget* grid = gtk_grid_new();
-    gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
-    gtk_container_set_border_width(GTK_CONTAINER(grid), 4);
-    gtk_container_add(GTK_CONTAINER(frame), grid);
+    GtkWidget* grid;
+    GtkWidget* frame = CreateSectionFrame("Random Numbers", &grid);
     GtkWidget* label = CreateLabel("Seed");
     GtkWidget* entry = CreateIntegerEntry(gSeedRequested ? std::to_string(gRunSeed).c_str() : "");
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry), "from the clock");
@@ -228,12 +236,8 @@ namespace {
 
 // The Output Folder section: where the run's files go, at first beside the program.
 GtkWidget* CreateFolderSection(GtkWidget* window) {
-    GtkWidget* frame = gtk_frame_new("Output Folder");
-    gtk_frame_set_label_align(GTK_FRAME(frame), 0.05f, 0.5f);
-    GtkWidget* grid = gtk_grid_new();
-    gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
-    gtk_container_set_border_width(GTK_CONTAINER(grid), 4);
-    gtk_container_add(GTK_CONTAINER(frame), grid);
+    GtkWidget* grid;
+    GtkWidget* frame = CreateSectionFrame("Output Folder", &grid);
     GtkWidget* label = CreateLabel("Folder");
     GtkWidget* chooser = gtk_file_chooser_button_new("Output Folder", GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
     // NOTE: a folder that is gone leaves the button empty; the run then keeps the old path, and the
@@ -261,13 +265,8 @@ GtkWidget* CreateSections(GtkWidget* window) {
         gtk_box_pack_start(GTK_BOX(columns), c, TRUE, TRUE, 0);
     }
     for (int s = 0; s < kSectionCount; s++) {
-        GtkWidget* frame = gtk_frame_new(gSettingSections[s].title);
-        gtk_frame_set_label_align(GTK_FRAME(frame), 0.05f, 0.5f);
-        GtkWidget* grid = gtk_grid_new();
-        gtk_grid_set_row_spacing(GTK_GRID(grid), 2);
-        gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
-        gtk_container_set_border_width(GTK_CONTAINER(grid), 4);
-        gtk_container_add(GTK_CONTAINER(frame), grid);
+        GtkWidget* grid;
+        GtkWidget* frame = CreateSectionFrame(gSettingSections[s].title, &grid);
         gtk_box_pack_start(GTK_BOX(column[gSettingSections[s].column]), frame, FALSE, FALSE, 0);
         GtkWidget* radioBox = nullptr;
         for (int i = 0; i < gSettingRowCount; i++)
