@@ -26,7 +26,7 @@ start_app() { # start_app DIR ARGS...
   # The copy remembers its last settings in its own folder, not in the user's.
   (cd "$T" && XDG_CONFIG_HOME="$dir/config" exec timeout 120 "$dir/vizuraz" "$@" >"$dir/stdout" 2>"$dir/stderr") &
   APP=$!
-  WIN=$(timeout 20 xdotool search --sync --name "Vizuraz! Settings" | head -1)
+  WIN=$(wait_window --name "Vizuraz! Settings")
   [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
 }
 

@@ -9,6 +9,20 @@ check() {
   if ! "$@"; then echo "FAIL: $what"; fail=1; fi
 }
 
+# wait_window XDOTOOL-SEARCH-OPTIONS...: prints the id of the first window xdotool's search finds,
+# waiting up to 20 s. The search is retried rather than left to xdotool's --sync: xdotool gives up
+# with BadWindow when a window goes away while it walks the window tree, as the settings window
+# does when a run starts.
+wait_window() {
+  local i id
+  for i in $(seq 100); do
+    id=$(xdotool search "$@" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
 # undated FILE: the file with the text of its date lines cut, every other byte as it is, so that
 # two runs can be compared byte for byte.
 # NOTE: output files end their lines with carriage returns, but a date line ends with the new
@@ -42,7 +56,7 @@ back_in_window() { # back_in_window DIR NAME [N]: DIR/stdout is the program's st
     [ "$(grep -c "^Files of run $2 are in " "$1/stdout" 2>/dev/null)" -ge "${3:-1}" ] && break; sleep 0.1
   done
   [ "$(grep -c "^Files of run $2 are in " "$1/stdout")" -ge "${3:-1}" ] || return 1
-  WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "Vizuraz! Settings" | head -1)
+  WIN=$(wait_window --onlyvisible --name "Vizuraz! Settings")
   [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
 }
 

@@ -24,7 +24,7 @@ start_app() { # start_app ENV... -- ARGS...
   shift
   (cd "$T" && exec env "${envs[@]}" timeout 120 "$A/vizuraz" "$@" >"$A/stdout" 2>"$A/stderr") &
   APP=$!
-  WIN=$(timeout 20 xdotool search --sync --name "Vizuraz! Settings" | head -1)
+  WIN=$(wait_window --name "Vizuraz! Settings")
   [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
 }
 # After the run NAME the window comes back: Exit ends the program; its exit status.

@@ -27,7 +27,7 @@ start_app() { # start_app DIR ENV... -- ARGS...
   (cd "$T" && exec env XDG_CONFIG_HOME="$dir/config" "${envs[@]}" timeout 120 "$dir/vizuraz" "$@" \
      >"$dir/stdout" 2>"$dir/stderr") &
   APP=$!
-  WIN=$(timeout 20 xdotool search --sync --name "Vizuraz! Settings" | head -1)
+  WIN=$(wait_window --name "Vizuraz! Settings")
   [ -n "$WIN" ] && xdotool windowfocus --sync "$WIN"
 }
 
@@ -85,7 +85,7 @@ stamp() { (cd "$A" && stat -c '%n %s %Y' Startup\ * && md5sum Startup\ *); }
 before=$(stamp)
 for key in Return Escape alt+r; do
   xdotool key Return
-  DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Replace Files\?$' | head -1)
+  DLG=$(wait_window --onlyvisible --name '^Replace Files\?$')
   check "$key: the same file name asks before replacing the files" [ -n "$DLG" ]
   [ -n "$DLG" ] && xdotool windowfocus --sync "$DLG"
   sleep 0.3; xdotool key $key
@@ -164,10 +164,10 @@ V=$T/appv
 install_app "$V"
 start_app "$V" -- --seed 8
 run_viewed Viewed
-check "the view window opened" bash -c 'timeout 20 xdotool search --sync --name "^Vizuraz!\$" >/dev/null'
+check "the view window opened" wait_window --name '^Vizuraz!$'
 check "after the viewed run the settings window comes back" back_in_window "$V" Viewed
 retype Stopped; xdotool key Down Down; retype 1000; xdotool key Return # Simulation End: long
-VIEW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vizuraz!$' | head -1)
+VIEW=$(wait_window --onlyvisible --name '^Vizuraz!$')
 check "the second view window opened" [ -n "$VIEW" ]
 xdotool windowfocus --sync "$VIEW"; sleep 0.5
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
