@@ -198,24 +198,30 @@ GtkWidget* CreateSectionFrame(const char* title, GtkWidget** grid) {
     return frame;
 }
 
+// A framed section of one labelled widget that fills the row, kept on window under key.
+GtkWidget* CreateOneRowSection(GtkWidget* window, const char* title, const char* labelText, GtkWidget* widget,
+                               const char* key, const char* tip) {
+    GtkWidget* grid;
+    GtkWidget* frame = CreateSectionFrame(title, &grid);
+    GtkWidget* label = CreateLabel(labelText);
+    gtk_widget_set_hexpand(widget, TRUE);
+    gtk_widget_set_tooltip_text(widget, tip);
+    gtk_widget_set_tooltip_text(label, tip);
+    g_object_set_data(G_OBJECT(window), key, widget);
+    gtk_grid_attach(GTK_GRID(grid), label, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), widget, 1, 0, 1, 1);
+    return frame;
+}
+
 // The Seed section: empty takes a seed from the clock; a number repeats a run exactly.
 // NOTE: the seed is no setting of the table: settings files record it on a line of its own.
 GtkWidget* CreateSeedSection(GtkWidget* window) {
-    GtkWidget* grid;
-    GtkWidget* frame = CreateSectionFrame("Random Numbers", &grid);
-    GtkWidget* label = CreateLabel("Seed");
     GtkWidget* entry = CreateIntegerEntry(gSeedRequested ? std::to_string(gRunSeed).c_str() : "");
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry), "from the clock");
-    gtk_widget_set_hexpand(entry, TRUE);
     const char* tip = "Leave empty and every run gets a new seed from the clock. Give a number from 0 to "
                       "4294967295 to repeat a run: the same seed with the same settings gives the same files, "
                       "so a whole class can watch one run.";
-    gtk_widget_set_tooltip_text(entry, tip);
-    gtk_widget_set_tooltip_text(label, tip);
-    g_object_set_data(G_OBJECT(window), kSeedKey, entry);
-    gtk_grid_attach(GTK_GRID(grid), label, 0, 0, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), entry, 1, 0, 1, 1);
-    return frame;
+    return CreateOneRowSection(window, "Random Numbers", "Seed", entry, kSeedKey, tip);
 }
 
 } // namespace
@@ -236,22 +242,13 @@ namespace {
 
 // The Output Folder section: where the run's files go, at first beside the program.
 GtkWidget* CreateFolderSection(GtkWidget* window) {
-    GtkWidget* grid;
-    GtkWidget* frame = CreateSectionFrame("Output Folder", &grid);
-    GtkWidget* label = CreateLabel("Folder");
     GtkWidget* chooser = gtk_file_chooser_button_new("Output Folder", GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
     // NOTE: a folder that is gone leaves the button empty; the run then keeps the old path, and the
     // folder check says what is wrong with it.
     gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(chooser), ShownOutputFolder().c_str());
-    gtk_widget_set_hexpand(chooser, TRUE);
     const char* tip = "The folder that gets the run's files, at first the one beside the program. Files of "
                       "an earlier run with the same file name there are only replaced when you say so.";
-    gtk_widget_set_tooltip_text(chooser, tip);
-    gtk_widget_set_tooltip_text(label, tip);
-    g_object_set_data(G_OBJECT(window), kFolderKey, chooser);
-    gtk_grid_attach(GTK_GRID(grid), label, 0, 0, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), chooser, 1, 0, 1, 1);
-    return frame;
+    return CreateOneRowSection(window, "Output Folder", "Folder", chooser, kFolderKey, tip);
 }
 
 // The framed sections in their three columns, side by side; Tab visits a section's widgets top to
