@@ -4,10 +4,10 @@
 #include <gtk/gtk.h>
 #include <time.h> // clock_gettime
 
-#include <clocale> // setlocale
 #include <cstdio>
 
 #include "dialogs/progress_chart.h"
+#include "dialogs/toolkit.h"
 #include "model/model.h"
 #include "output/output.h" // gFilePath
 #include "run/run.h"
@@ -234,8 +234,7 @@ int TimeBarValue() {
 // Creates and shows the progress window for gReplicates replicates; false when there is no display.
 bool OpenProgressWindow() {
     if (gProgressWindow) return true;
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    std::setlocale(LC_NUMERIC, "C"); // numbers in the data files keep their decimal point
+    if (!StartToolkit(nullptr, nullptr)) return false;
 
     gProgressWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(gProgressWindow), "Vizuraz: headless run");
@@ -391,7 +390,7 @@ std::string ProgressNoteText() {
 }
 
 // Says where the files are (and whether the run was stopped), then keeps the window up for
-// seconds or until it is closed.
+// seconds or until it is closed; with 0 seconds the words are set but not painted.
 void ShowRunEnd(double seconds) {
     if (!gProgressWindow) return;
     std::string note = std::string(RunStopped() ? "Run stopped; the files keep what was recorded" : "Run complete") +
@@ -399,6 +398,8 @@ void ShowRunEnd(double seconds) {
     gtk_label_set_text(GTK_LABEL(gNoteLabel), note.c_str());
     ShowBars(RunStopped() ? ReplicateBarValue() : gReplicates, TimeBarValue());
     ShowTimes(NowMs());
+    // With no time to be seen the end is not painted: the window goes at once.
+    if (!(seconds > 0)) return;
     gCloseAsked = false;
     FlushProgressWindow();
     long long until = NowMs() + static_cast<long long>(seconds * 1000);

@@ -8,7 +8,7 @@
 void NoGraphicsWithProgress();
 extern double gProgressEndSeconds; // how long the end note stays before the settings window comes back; 2 (the test tool sets 0)
 // Says where the files are (and whether the run was stopped), then keeps the window up for
-// seconds or until it is closed.
+// seconds or until it is closed; with 0 seconds the words are set but not painted.
 void ShowRunEnd(double seconds);
 // Elapsed time and, once a little of the run is done, the estimated time left ("Elapsed 0:12,
 // about 0:30 left").

@@ -1,6 +1,7 @@
 // main.cpp: vizuraz, the desktop program: settings window, then a viewed or a headless run.
 #include "dialogs/error_dialog.h"     // gGTKAnswer
 #include "dialogs/progress_window.h"  // NoGraphicsWithProgress
+#include "dialogs/toolkit.h"          // StartToolkit
 #include "model/model.h"
 #include "output/output.h"
 #include "platform/platform.h"        // ExecutablePath
@@ -25,16 +26,12 @@
 
 // Starts GTK as the program "Vizuraz"; false when there is no display to show windows on.
 // NOTE: GTK 3 has no X font names, so the settings window keeps the toolkit's default font.
-static bool StartToolkit() {
+static bool StartDesktopToolkit() {
     static char name[] = "Vizuraz";
     static char* names[] = {name, nullptr};
     int argc = 1;
     char** argv = names;
-    if (!gtk_init_check(&argc, &argv)) return false;
-    // GTK takes the locale from the desktop; a German or French one would write "0,5" into the
-    // data files and read "0.5" as 0. Numbers always use the decimal point.
-    setlocale(LC_NUMERIC, "C");
-    return true;
+    return StartToolkit(&argc, &argv);
 }
 
 // After the run: files that lost data are named in the error dialog (and were on stderr).
@@ -134,7 +131,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetFolders(ExecutablePath());
-    if (!StartToolkit()) {
+    if (!StartDesktopToolkit()) {
         fprintf(stderr, "Vizuraz: no display to show the settings window on (is DISPLAY set?). "
                         "vizuraz-batch runs without one.\n");
         return 1;

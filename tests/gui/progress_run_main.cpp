@@ -4,7 +4,6 @@
 
 #include <time.h> // clock_gettime, for --account
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib> // strtoul
 #include <cstring>
@@ -12,10 +11,12 @@
 #include <string>
 
 #include "dialogs/progress_window.h"
+#include "dialogs/toolkit.h"
 #include "model/model.h"
 #include "output/output.h"
 #include "run/run.h"
 #include "settings/settings.h"
+#include "settings/settings_window.h" // CreateOptionsWindow
 
 namespace {
 
@@ -67,19 +68,49 @@ void AccountedRun() {
                  wall, 100 * gWindowTime.wall / wall, gWindowTime.cpu, cpu, 100 * gWindowTime.cpu / cpu);
 }
 
+// Shows the settings window until it has been painted once, then takes it down, as the desktop
+// program does before a headless run: the toolkit's theme, fonts and widgets are then loaded.
+// NOTE: gives up waiting after a few seconds (a display that never paints must not hang a script).
+void ShowAndCloseSettingsWindow() {
+    GtkWidget* window = CreateOptionsWindow();
+    bool painted = false;
+    g_signal_connect_after(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer p) -> gboolean {
+        *static_cast<bool*>(p) = true;
+        return FALSE;
+    }), &painted);
+    gtk_widget_show_all(window);
+    gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    while (!painted && g_get_monotonic_time() < until)
+        if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+    gtk_widget_destroy(window);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    if (!painted) std::fprintf(stderr, "progress-run: the settings window was not painted within 5 s\n");
+}
+
 } // namespace
 
-// Runs one headless run with the progress window: progress-run [--account] SEED DIR [KEY=VALUE ...];
-// --account prints the time the window's work took; 0 or 2.
+// Runs one headless run with the progress window:
+//   progress-run [--account] [--settings-first] [--no-window] SEED DIR [KEY=VALUE ...]
+// --account prints the time the window's work took; --settings-first shows and closes the settings
+// window before the run, as the desktop program does; --no-window runs without the progress window
+// (with --settings-first: what the desktop program would pay without it); 0, or 2 for bad arguments.
 // NOTE: the start-up order matches vizuraz-batch, so one seed gives the same files in both.
 int main(int argc, char** argv) {
-    bool account = argc > 1 && std::strcmp(argv[1], "--account") == 0;
-    if (account) {
-        --argc;
-        ++argv;
+    bool account = false, settingsFirst = false, window = true;
+    for (; argc > 1 && std::strncmp(argv[1], "--", 2) == 0; --argc, ++argv) {
+        if (std::strcmp(argv[1], "--account") == 0)
+            account = true;
+        else if (std::strcmp(argv[1], "--settings-first") == 0)
+            settingsFirst = true;
+        else if (std::strcmp(argv[1], "--no-window") == 0)
+            window = false;
+        else
+            break; // reported below
     }
-    if (argc < 3 || std::strlen(argv[2]) + 2 >= sizeof gFilePath) {
-        std::fprintf(stderr, "usage: progress-run [--account] SEED DIR [KEY=VALUE ...]\n");
+    if (argc < 3 || std::strncmp(argv[1], "--", 2) == 0 || std::strlen(argv[2]) + 2 >= sizeof gFilePath ||
+        (account && !window)) {
+        std::fprintf(stderr, "usage: progress-run [--account] [--settings-first] [--no-window] SEED DIR [KEY=VALUE ...]"
+                             " (--account needs the window)\n");
         return 2;
     }
     std::strcpy(gEndChar, "\r");
@@ -105,17 +136,25 @@ int main(int argc, char** argv) {
     if (gFilePath[std::strlen(gFilePath) - 1] != '/') std::strcat(gFilePath, "/");
     // The desktop program starts the toolkit for its settings window before any run.
     Moment a = Now();
-    gtk_init_check(nullptr, nullptr);
-    std::setlocale(LC_NUMERIC, "C");
+    bool display = StartToolkit(nullptr, nullptr);
     gToolkitSeconds = Now().wall - a.wall;
+    if (settingsFirst && !display) {
+        std::fprintf(stderr, "progress-run: no display for the settings window\n");
+        return 2;
+    }
+    if (settingsFirst) ShowAndCloseSettingsWindow();
     SeedRandomGenerator(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
     gProgressEndSeconds = 0; // scripts time the run and wait for its end
     SetFiles();
     OutputSettingsFile(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10))); // as the desktop program does
-    if (account)
+    if (account) {
         AccountedRun();
-    else
+    } else if (window) {
         NoGraphicsWithProgress();
+    } else {
+        HeadlessHooks none{nullptr, nullptr, nullptr};
+        NoGraphics(none);
+    }
     CloseFiles();
     FreeGlobals();
     return 0;

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib> // std::system
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -216,6 +218,21 @@ TEST_F(ProgressWindowTest, EscapeInTheWindowStopsALongRunPromptly) {
         // Generous for a loaded machine; a gap that never shrinks or grows without end takes seconds.
         EXPECT_LT(seconds, 1.0) << c.what << ": " << run.StepsAfterPress << " steps after Escape";
     }
+}
+
+// The window draws with cairo only: opening it must not load an OpenGL driver, which costs
+// every headless run several milliseconds of start-up.
+TEST_F(ProgressWindowTest, OpeningTheWindowLoadsNoOpenGLDriver) {
+    StartOf(1, 1, 100);
+    ASSERT_TRUE(OpenProgressWindow());
+    FlushProgressWindow();
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps) << "no /proc/self/maps";
+    std::string line, driver;
+    while (std::getline(maps, line))
+        for (const char* name : {"libGLX_mesa", "libEGL_mesa", "_dri.so"})
+            if (line.find(name) != std::string::npos && driver.find(name) == std::string::npos) driver += line + "\n";
+    EXPECT_EQ(driver, "") << "the progress window loaded an OpenGL driver";
 }
 
 TEST_F(ProgressWindowTest, ClosedWindowReportsNothing) {
