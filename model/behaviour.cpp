@@ -1,6 +1,7 @@
 // behaviour.cpp: the behaviour pass, one turn per Vibbet: ageing, mating, foraging or
 // wandering, then stores, growth, fertility and death.
-#include <cmath>   // std::sqrt
+#include <algorithm> // std::is_sorted, std::sort
+#include <cmath>     // std::sqrt
 #include <vector>
 
 #include "model/model.h"
@@ -99,29 +100,34 @@ double ResourceScore(const Vibbet& v, const Resource& r, double d) {
     return 3.0 * r.Size + attraction + 10.0 * (1.0 - d / v.State[SensRange]);
 }
 
-// v eats every wanted resource within reach and steers toward the most attractive one in
-// sight. True when it steered (its turn then ends), false when it should wander instead.
-bool Forage(Vibbet& v) {
-    double best = 0.0;
-    int tx = 0, ty = 0;
-    // Resources out of range are skipped without effect, so only those the grid finds near v
-    // need looking at; they come in list order, as eating and ties depend on it.
-    static std::vector<int> everyResource;
-    const int* nearby;
-    int count;
-    if (SearchIndexReady()) {
-        count = ResourcesNear(v.GridX, v.GridY, v.State[SensRange], &nearby);
-    } else {
-        everyResource.resize(gResources.size());
-        for (size_t i = 0; i < everyResource.size(); i++) everyResource[i] = static_cast<int>(i);
-        nearby = everyResource.data();
-        count = static_cast<int>(everyResource.size());
+// Where a forager is heading: the most attractive resource in sight, if any.
+struct FoodTarget {
+    double score = 0.0; // 0: none
+    int index = -1;     // in gResources
+};
+
+// Goes through the hits in list order: v eats every wanted resource within reach as it comes to
+// it and picks the most attractive one in sight, the first of equals.
+// NOTE: the line of sight is the dearest test and has no effect of its own, so it comes last: a
+// resource that is not wanted, or that would not beat the best so far, is passed over whether it
+// is in sight or not.
+FoodTarget ForageInListOrder(Vibbet& v, ResourceHit* hits, int count) {
+    auto byIndex = [](const ResourceHit& a, const ResourceHit& b) { return a.index < b.index; };
+    if (!std::is_sorted(hits, hits + count, byIndex)) {
+        if (count > 32) {
+            std::sort(hits, hits + count, byIndex);
+        } else {
+            for (int i = 1; i < count; i++) {
+                ResourceHit key = hits[i];
+                int j = i;
+                for (; j > 0 && hits[j - 1].index > key.index; j--) hits[j] = hits[j - 1];
+                hits[j] = key;
+            }
+        }
     }
-    // The line of sight is the dearest test and has no effect of its own, so it comes last: a
-    // resource that is not wanted, or that would not beat the best so far, is passed over whether
-    // it is in sight or not.
+    FoodTarget best;
     for (int h = 0; h < count; h++) {
-        Resource& r = gResources[nearby[h]];
+        Resource& r = gResources[hits[h].index];
         if (r.Eaten != 0) continue;
         int dx = r.X - v.GridX, dy = r.Y - v.GridY;
         double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
@@ -132,14 +138,57 @@ bool Forage(Vibbet& v) {
             continue;
         }
         double score = ResourceScore(v, r, d);
-        if (!(score > best)) continue;
+        if (!(score > best.score)) continue;
         if (BlockingPath(r.X, r.Y, v.GridX, v.GridY) == 1) continue;
-        best = score;
-        tx = r.X;
-        ty = r.Y;
+        best = {score, hits[h].index};
     }
-    if (best <= 0.0) return false;
-    if (TakeAStep(tx, ty, v) == 1) v.State[SHTunit] -= v.SpeedClass * gEnergyCostMovement;
+    return best;
+}
+
+// The same choice as ForageInListOrder when none of the hits lies within reach: nothing is eaten,
+// v's stores stay as they are, and the order matters only for ties, which go to the earliest in
+// list order. Spares sorting the hits, which come from the grid by place.
+FoodTarget ForageAnyOrder(const Vibbet& v, const ResourceHit* hits, int count) {
+    FoodTarget best;
+    for (int h = 0; h < count; h++) {
+        const Resource& r = gResources[hits[h].index];
+        double d = std::sqrt(static_cast<double>(hits[h].dist2));
+        if (r.Eaten != 0 || d > v.State[SensRange] || !WantsResource(v, r)) continue;
+        double score = ResourceScore(v, r, d);
+        bool beats = score > best.score || (score == best.score && best.index >= 0 && hits[h].index < best.index);
+        if (!beats) continue;
+        if (BlockingPath(r.X, r.Y, v.GridX, v.GridY) == 1) continue;
+        best = {score, hits[h].index};
+    }
+    return best;
+}
+
+// v eats every wanted resource within reach and steers toward the most attractive one in sight.
+// True when it steered (its turn then ends), false when it should wander instead.
+bool Forage(Vibbet& v) {
+    // Resources out of range are skipped without effect, so only those the grid finds near v
+    // need looking at.
+    static std::vector<ResourceHit> everyResource;
+    ResourceHit* hits;
+    int count;
+    if (SearchIndexReady()) {
+        count = ResourcesNear(v.GridX, v.GridY, v.State[SensRange], &hits);
+    } else {
+        everyResource.resize(gResources.size());
+        for (size_t i = 0; i < everyResource.size(); i++) everyResource[i] = {static_cast<int>(i), -1};
+        hits = everyResource.data();
+        count = static_cast<int>(everyResource.size());
+    }
+    // Eating changes what v still wants of the food that comes after, so when something may be
+    // within reach (or a distance is unknown) the list order counts.
+    // NOTE: for a whole squared distance, d < 11 exactly when d * d < 121.
+    constexpr int kReach2 = 121;
+    bool mayEat = false;
+    for (int h = 0; h < count; h++) mayEat |= hits[h].dist2 < kReach2;
+    FoodTarget best = mayEat ? ForageInListOrder(v, hits, count) : ForageAnyOrder(v, hits, count);
+    if (best.score <= 0.0) return false;
+    const Resource& r = gResources[best.index];
+    if (TakeAStep(r.X, r.Y, v) == 1) v.State[SHTunit] -= v.SpeedClass * gEnergyCostMovement;
     return true;
 }
 

@@ -93,12 +93,15 @@ struct GridItem {
     int aux; // a female's index when the snapshot was taken
 };
 
-// Items sorted into square buckets, stored flat: bucket b holds items[start[b]..start[b+1]).
+// Items sorted into square buckets, stored flat, row by row: bucket bx of row by holds
+// items[start[by * (nx + 1) + bx] .. start[by * (nx + 1) + bx + 1]), and start[by * (nx + 1) + nx]
+// is where the row ends. The buckets of a row lie side by side, so a search walks one run of items
+// per row; an item taken out (RemoveItem) leaves its row shorter and the rows after it alone.
 struct BucketGrid {
     int cell = 64;               // bucket side, field units: a power of two
     int shift = 6;               // log2 of cell
     int nx = 0, ny = 0;          // buckets across and down
-    std::vector<int> start;      // nx*ny+1 offsets into items
+    std::vector<int> start;      // ny * (nx + 1) offsets into items
     std::vector<GridItem> items; // grouped by bucket, in insertion order within a bucket
     std::vector<GridItem> pending;
     std::vector<int> bucketOf;
@@ -114,6 +117,9 @@ constexpr int kBlockSide = 100; // a block covers X..X+100 by Y..Y+100
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The offsets of row by's buckets in g.start.
+const int* RowStarts(const BucketGrid& g, int by) { return g.start.data() + by * (g.nx + 1); }
+
 // Sorts the grid's pending items into their buckets with a counting sort.
 void Fill(BucketGrid& g, int cell) {
     g.cell = cell;
@@ -121,17 +127,26 @@ void Fill(BucketGrid& g, int cell) {
     // Sized to the field; anything beyond it is filed in (and found through) the edge buckets.
     g.nx = std::max(gFieldX, 1) / cell + 1;
     g.ny = std::max(gFieldY, 1) / cell + 1;
-    g.start.assign(g.nx * g.ny + 1, 0);
     g.bucketOf.resize(g.pending.size());
+    g.next.assign(g.nx * g.ny, 0); // first the count of each bucket, then its next free slot
     for (size_t i = 0; i < g.pending.size(); i++) {
         int bx = Clamp(g.pending[i].x >> g.shift, 0, g.nx - 1);
         int by = Clamp(g.pending[i].y >> g.shift, 0, g.ny - 1);
         g.bucketOf[i] = by * g.nx + bx;
-        g.start[g.bucketOf[i] + 1]++;
+        g.next[g.bucketOf[i]]++;
     }
-    for (int b = 0; b < g.nx * g.ny; b++) g.start[b + 1] += g.start[b];
+    g.start.resize(g.ny * (g.nx + 1));
+    int sum = 0;
+    for (int by = 0; by < g.ny; by++) {
+        int* row = g.start.data() + by * (g.nx + 1);
+        for (int bx = 0; bx < g.nx; bx++) {
+            int count = g.next[by * g.nx + bx];
+            row[bx] = g.next[by * g.nx + bx] = sum;
+            sum += count;
+        }
+        row[g.nx] = sum;
+    }
     g.items.resize(g.pending.size());
-    g.next.assign(g.start.begin(), g.start.end() - 1); // next free slot of each bucket
     for (size_t i = 0; i < g.pending.size(); i++) g.items[g.next[g.bucketOf[i]]++] = g.pending[i];
     g.pending.clear();
 }
@@ -152,11 +167,12 @@ int IndexOfCode(int code, int hint) {
 // side by side in the record), and whether it was filed (eaten ones are left out); indexed like
 // gResources.
 std::vector<uint64_t> gFiledPlace;
-std::vector<int> gResourceHits; // ResourcesNear's answer: room for every filed resource
+std::vector<ResourceHit> gResourceHits; // ResourcesNear's answer: room for every filed resource
 bool gResourceGridSmall = false; // every filed resource lies within 0..32767 on both axes
 std::vector<uint8_t> gFiled;
+std::vector<int> gGridSlotOf; // where each filed resource lies in gResourceGrid.items
 int gFiledCount = 0;
-int gFiledEaten = 0; // filed resources eaten since: counted by the check, then by NoteResourceEaten
+int gFiledEaten = 0; // filed resources eaten since outside a pass: counted by the check, then by NoteResourceEaten
 // The resources as the last full check found them, with the eating since (NoteResourceEaten)
 // applied: when gResources still equals it, nothing but that eating has happened since.
 // NOTE: a few kilobytes compared per pass cost less than testing every resource.
@@ -218,6 +234,8 @@ void RefreshResourceGrid() {
             gResourceGridSmall = false;
     Fill(gResourceGrid, 128);
     gResourceHits.resize(gResourceGrid.items.size());
+    gGridSlotOf.assign(gResources.size(), -1);
+    for (size_t k = 0; k < gResourceGrid.items.size(); k++) gGridSlotOf[gResourceGrid.items[k].key] = static_cast<int>(k);
 }
 
 // Rebuilds the grid of obstacle blocks when the block list changed. Each obstacle is filed
@@ -299,20 +317,45 @@ void BeginSearchIndex() {
 
 void EndSearchIndex() { gSearchIndexReady = false; }
 
+namespace {
+
+// Takes the filed resource i out of the resource grid: the rest of its row moves down one slot.
+// NOTE: a row holds a few dozen items, so this costs less than walking past an eaten resource in
+// every search near it until the next rebuild.
+void UnfileResource(int i) {
+    BucketGrid& g = gResourceGrid;
+    int k = gGridSlotOf[i];
+    int bx = Clamp(g.items[k].x >> g.shift, 0, g.nx - 1), by = Clamp(g.items[k].y >> g.shift, 0, g.ny - 1);
+    int* row = g.start.data() + by * (g.nx + 1);
+    for (int m = k; m + 1 < row[g.nx]; m++) {
+        g.items[m] = g.items[m + 1];
+        gGridSlotOf[g.items[m].key] = m;
+    }
+    for (int b = bx + 1; b <= g.nx; b++) row[b]--;
+    gGridSlotOf[i] = -1;
+    gFiled[i] = 0;
+    gFiledCount--;
+}
+
+} // namespace
+
 void NoteResourceEaten(const Resource& r) {
     size_t i = static_cast<size_t>(&r - gResources.data());
     if (i < gResourcesChecked.size()) gResourcesChecked[i].Eaten = r.Eaten;
-    gFiledEaten++;
+    if (i >= gFiled.size() || !gFiled[i]) return;
+    // During a pass the grid is current and the resource leaves it; otherwise the next check
+    // counts it among the eaten ones still filed.
+    if (gSearchIndexReady) UnfileResource(static_cast<int>(i));
+    else gFiledEaten++;
 }
 
-// Resources filed in the grid within range r of (x, y) (and a little beyond), in list order.
+// Resources filed in the grid within range r of (x, y) (and a little beyond), by place.
 // NOTE: every item is written to the scratch list and kept by advancing the count only on a hit,
-// without a branch, as the tests go either way at random; the few hits are then sorted. Whether
-// a hit has been eaten is left to the caller, who must test it anyway: food eaten earlier in the
-// same turn is still filed.
-int ResourcesNear(int x, int y, double r, const int** hits) {
+// without a branch, as the tests go either way at random. Whether a hit has been eaten is left to
+// the caller, who must test it anyway: the hits of a search are not changed by eating during it.
+int ResourcesNear(int x, int y, double r, ResourceHit** hits) {
     const BucketGrid& g = gResourceGrid;
-    int* hit = gResourceHits.data();
+    ResourceHit* hit = gResourceHits.data();
     *hits = hit;
     if (g.items.empty()) return 0;
     // A range beyond the field (or not a number, which no distance exceeds) reaches everything.
@@ -322,39 +365,30 @@ int ResourcesNear(int x, int y, double r, const int** hits) {
     int bx0 = Clamp((x - reach) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + reach) >> g.shift, 0, g.nx - 1);
     int by0 = Clamp((y - reach) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + reach) >> g.shift, 0, g.ny - 1);
     const GridItem* items = g.items.data();
-    const int* row = g.start.data() + by0 * g.nx;
+    const int* row = RowStarts(g, by0);
     int n = 0;
     // On any field the model lays out, distances are small enough for plain int arithmetic.
     constexpr int kSmall = 1 << 15;
     if (gResourceGridSmall && static_cast<unsigned>(x) < kSmall && static_cast<unsigned>(y) < kSmall &&
         reach < kSmall) {
         int r2small = static_cast<int>(r2);
-        for (int by = by0; by <= by1; by++, row += g.nx) {
+        for (int by = by0; by <= by1; by++, row += g.nx + 1) {
             const GridItem* end = items + row[bx1 + 1];
             for (const GridItem* it = items + row[bx0]; it != end; ++it) {
                 int dx = it->x - x, dy = it->y - y;
-                hit[n] = it->key;
-                n += dx * dx + dy * dy <= r2small;
+                int d2 = dx * dx + dy * dy;
+                hit[n] = {it->key, d2};
+                n += d2 <= r2small;
             }
         }
     } else {
-        for (int by = by0; by <= by1; by++, row += g.nx) {
+        for (int by = by0; by <= by1; by++, row += g.nx + 1) {
             const GridItem* end = items + row[bx1 + 1];
             for (const GridItem* it = items + row[bx0]; it != end; ++it) {
                 long long dx = it->x - x, dy = it->y - y;
-                hit[n] = it->key;
+                hit[n] = {it->key, -1};
                 n += dx * dx + dy * dy <= r2;
             }
-        }
-    }
-    // The buckets give the hits grouped by place; the callers need them in list order.
-    if (n > 32) {
-        std::sort(hit, hit + n);
-    } else {
-        for (int i = 1; i < n; i++) {
-            int key = hit[i], j = i;
-            for (; j > 0 && hit[j - 1] > key; j--) hit[j] = hit[j - 1];
-            hit[j] = key;
         }
     }
     return n;
@@ -386,8 +420,8 @@ int ReadyFemalesNear(int x, int y, const int** found) {
     } else {
         int bx0 = Clamp((x - r) >> g.shift, 0, g.nx - 1), bx1 = Clamp((x + r) >> g.shift, 0, g.nx - 1);
         int by0 = Clamp((y - r) >> g.shift, 0, g.ny - 1), by1 = Clamp((y + r) >> g.shift, 0, g.ny - 1);
-        const int* row = g.start.data() + by0 * g.nx;
-        for (int by = by0; by <= by1; by++, row += g.nx) take(g.items.data() + row[bx0], g.items.data() + row[bx1 + 1]);
+        const int* row = RowStarts(g, by0);
+        for (int by = by0; by <= by1; by++, row += g.nx + 1) take(g.items.data() + row[bx0], g.items.data() + row[bx1 + 1]);
     }
     std::sort(hit, hit + n);
     return n;
@@ -403,8 +437,8 @@ int BlockingPathFromBlocks(int x1, int y1, int x2, int y2) {
     int bx0 = Clamp(s.xlo >> g.shift, 0, g.nx - 1), bx1 = Clamp(s.xhi >> g.shift, 0, g.nx - 1);
     int by0 = Clamp(s.ylo >> g.shift, 0, g.ny - 1), by1 = Clamp(s.yhi >> g.shift, 0, g.ny - 1);
     // The buckets of a row lie side by side in items: one run per row. Most runs are empty.
-    const int* row = g.start.data() + by0 * g.nx;
-    for (int by = by0; by <= by1; by++, row += g.nx) {
+    const int* row = RowStarts(g, by0);
+    for (int by = by0; by <= by1; by++, row += g.nx + 1) {
         for (int k = row[bx0], end = row[bx1 + 1]; k < end; k++) {
             const Block& blk = gBlocks[g.items[k].key];
             if (LineMeetsSquare(s, blk.X, blk.Y)) return 1;

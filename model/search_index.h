@@ -18,10 +18,17 @@ void EndSearchIndex();
 extern bool gSearchIndexReady; // per pass
 inline bool SearchIndexReady() { return gSearchIndexReady; }
 
-// Indices of the resources that may lie within range r of (x, y), in list order: points *hits at
-// them and returns how many; valid until the next call or the next BeginSearchIndex.
-// A superset: the caller still applies its exact distance test, and tests whether each is eaten.
-int ResourcesNear(int x, int y, double r, const int** hits);
+// A resource the grid found near a point: its index in gResources and its squared distance from
+// the point, or -1 when the distance was too large for plain int arithmetic.
+struct ResourceHit {
+    int index;
+    int dist2;
+};
+// The resources that may lie within range r of (x, y), in the grid's order (by place, not list
+// order): points *hits at them and returns how many; valid until the next call or the next
+// BeginSearchIndex. A superset: the caller still applies its exact distance test, and tests
+// whether each is eaten.
+int ResourcesNear(int x, int y, double r, ResourceHit** hits);
 // Takes note that r, an element of gResources, has just been eaten, so that the next pass need
 // not test every resource to know that its grid still serves.
 void NoteResourceEaten(const Resource& r);

@@ -196,6 +196,9 @@ TEST(ForageTest, SensesUpToItsRangeAndSteersTowardTheBestScore) {
         {"near small beats far large", 100, 2.8, {{2, 1, 489, 500}, {2, 3, 500, 600}}, 499, 500},
         {"liked large beats near small", 100, 3.0, {{2, 1, 489, 500}, {2, 3, 500, 600}}, 500, 501},
         {"a tie keeps the earlier", 100, 0, {{2, 2, 480, 500}, {2, 2, 520, 500}}, 499, 500},
+        // The search finds food by place; a tie still goes to the earlier in the list.
+        {"a tie keeps the earlier, east of the later", 100, 0, {{2, 2, 520, 500}, {2, 2, 480, 500}}, 501, 500},
+        {"a tie keeps the earlier, south of the later", 100, 0, {{2, 2, 500, 560}, {2, 2, 500, 440}}, 500, 501},
         {"only eaten food in sight", 100, 0, {{2, 1, 503, 500}}, 500, 499},
     };
     for (const Case& c : cases) {
