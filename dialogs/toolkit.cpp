@@ -7,13 +7,17 @@
 #include <cstdlib> // getenv, setenv, unsetenv
 
 bool StartToolkit(int* argc, char*** argv) {
-    // GDK looks for OpenGL visuals at start-up, and to do so loads the whole OpenGL driver (a
-    // software renderer here, tens of megabytes), which costs each start several milliseconds,
-    // while none of our GTK windows draws with OpenGL: the 3-D view has its own OpenGL context.
+    // Once started, the toolkit's threads may read the environment: it is not touched again.
+    static bool started = false;
+    if (started) return true;
+    // GDK chooses OpenGL-capable visuals at start-up: the first start on an X server loads the
+    // whole OpenGL driver for it (a software renderer with its compiler: about 30 ms here) and
+    // leaves the choice on the server for later starts. None of our GTK windows draws with
+    // OpenGL (the 3-D view has its own OpenGL context), so the probe is skipped.
     // A GDK_GL the user set is left alone.
     bool ours = std::getenv("GDK_GL") == nullptr;
     if (ours) setenv("GDK_GL", "disable", 1);
-    bool started = gtk_init_check(argc, argv);
+    started = gtk_init_check(argc, argv);
     // Programs started from ours get the environment we were given (GDK reads it only at start).
     if (ours) unsetenv("GDK_GL");
     if (!started) return false;

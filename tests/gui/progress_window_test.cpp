@@ -220,8 +220,8 @@ TEST_F(ProgressWindowTest, EscapeInTheWindowStopsALongRunPromptly) {
     }
 }
 
-// The window draws with cairo only: opening it must not load an OpenGL driver, which costs
-// every headless run several milliseconds of start-up.
+// The window draws with cairo only: opening it must not load an OpenGL driver, which costs the
+// first start on an X server about 30 ms.
 TEST_F(ProgressWindowTest, OpeningTheWindowLoadsNoOpenGLDriver) {
     StartOf(1, 1, 100);
     ASSERT_TRUE(OpenProgressWindow());
