@@ -21,7 +21,11 @@
 # median is over the budget; 2 when it cannot run (no build, no X server). When vizuraz-batch's
 # own time varies between its rounds by more than the budget the script says so: the verdict is
 # then not resolved by these rounds, and a quieter machine or more rounds are needed.
-# Usage: bench/progress_overhead.sh [BUILD_DIR] [SEED] [ROUNDS]
+# With valgrind installed (and INSTRUCTIONS not 0) it also counts the instructions of the run of
+# 100 steps for each program (callgrind, about half a minute): a count the load of other programs
+# does not change, of the process alone (not the X server's work nor cache misses). Reported, not
+# judged.
+# Usage: [INSTRUCTIONS=0] bench/progress_overhead.sh [BUILD_DIR] [SEED] [ROUNDS]
 set -euo pipefail
 BUILD=${1:-build}
 SEED=${2:-7}
@@ -164,6 +168,32 @@ echo " (paired: $(paired_ms fb fw) ms)"
 mfn=$(median "${fn[@]}"); mfd=$(median "${fd[@]}")
 awk -v b="$mfn" -v w="$mfd" -v r="$mnc" 'BEGIN { printf "a run of 100 steps after the settings window: median cpu %.3f s without, %.3f s with the progress window: %.0f ms, %.2f %% of the run above", b, w, (w - b) * 1000, (w - b) / r * 100 }'
 echo " (paired: $(paired_ms fn fd) ms)"
+
+# Instructions of the run of 100 steps, which do not vary with the load: "instructions PROGRAM".
+instructions() { # batch|window|desk-none|desk-window
+  local out="$WORK/count-$1" f="$WORK/callgrind-$1"
+  rm -rf "$out"; mkdir -p "$out"
+  local args=()
+  case $1 in
+    batch) args=("$BATCH" --quiet --seed "$SEED" --out "$out") ;;
+    window) args=("$RUN" "$SEED" "$out") ;;
+    desk-none) args=("$RUN" --settings-first --no-window "$SEED" "$out") ;;
+    desk-window) args=("$RUN" --settings-first "$SEED" "$out") ;;
+  esac
+  # NOTE: the settings window's file chooser forks helpers; each fork writes a count of its own
+  # (the parent's up to the fork), so the program's own count is the largest.
+  # shellcheck disable=SC2086
+  valgrind --tool=callgrind --callgrind-out-file="$f.%p" "${args[@]}" $SETTINGS fSimEnd=1 nOutputStep=1 nReplicates=1 >/dev/null 2>&1 ||
+    { echo 0; return; }
+  awk '/^summary:/ { if ($2 > m) m = $2 } END { print m + 0 }' "$f".*
+}
+if [ "${INSTRUCTIONS:-1}" != 0 ] && command -v valgrind >/dev/null; then
+  ib=$(instructions batch); iw=$(instructions window); in_=$(instructions desk-none); id=$(instructions desk-window)
+  awk -v b="$ib" -v w="$iw" -v n="$in_" -v d="$id" 'BEGIN {
+    if (b == 0 || w == 0 || n == 0 || d == 0) { print "instructions of a run of 100 steps: not counted (callgrind failed)"; exit }
+    printf "instructions of a run of 100 steps: vizuraz-batch %.0f M, with the window %.0f M (+%.0f M); after the settings window %.0f M without, %.0f M with the progress window (+%.0f M)\n",
+      b / 1e6, w / 1e6, (w - b) / 1e6, n / 1e6, d / 1e6, (d - n) / 1e6 }'
+fi
 
 verdict=0
 if [ "$same" != yes ]; then
