@@ -70,16 +70,24 @@ bool IsSatedAdultMale(const Vibbet& v) {
     return v.State[SHTunit] > 1.5 * gEnergyParameter[k] && v.State[LNGunit] > 2.0 * k;
 }
 
-// True when v still has room in its stores for the resource r.
-bool WantsResource(const Vibbet& v, const Resource& r) {
-    switch (r.Class) {
-    case 1: return v.State[LNGunit] + r.Size <= LngCeiling(v);
-    case 2:
-        return v.State[SHTunit] + 5.0 * r.Size <= ShtCeiling(v) + 100.0 ||
-               v.State[LNGunit] + 1.0 <= LngCeiling(v);
-    case 3: return v.State[STRunit] + 5.0 * r.Size <= StrCeiling(v);
-    default: return false;
-    }
+// The store levels up to which v wants food of each class. They depend only on v's stage and egg
+// investments, which eating does not change, so a turn works them out once.
+struct StoreCeilings {
+    double lng; // long-term store
+    double sht; // energy, with one bank of 100 above its ceiling
+    double str; // structure
+};
+StoreCeilings CeilingsOf(const Vibbet& v) { return {LngCeiling(v), ShtCeiling(v) + 100.0, StrCeiling(v)}; }
+
+// True when v, with the ceilings c, still has room in its stores for the resource r.
+// NOTE: the class of the next resource is anyone's guess, so the three cheap tests are all worked
+// out and the one that applies is picked without a branch.
+bool WantsResource(const Vibbet& v, const StoreCeilings& c, const Resource& r) {
+    double size = r.Size;
+    bool lng = v.State[LNGunit] + size <= c.lng;
+    bool sht = (v.State[SHTunit] + 5.0 * size <= c.sht) | (v.State[LNGunit] + 1.0 <= c.lng);
+    bool str = v.State[STRunit] + 5.0 * size <= c.str;
+    return ((r.Class == 1) & lng) | ((r.Class == 2) & sht) | ((r.Class == 3) & str);
 }
 
 // v eats the resource r: it is marked eaten and its content goes into the matching store.
@@ -125,6 +133,7 @@ FoodTarget ForageInListOrder(Vibbet& v, ResourceHit* hits, int count) {
             }
         }
     }
+    StoreCeilings ceilings = CeilingsOf(v);
     FoodTarget best;
     for (int h = 0; h < count; h++) {
         Resource& r = gResources[hits[h].index];
@@ -132,7 +141,7 @@ FoodTarget ForageInListOrder(Vibbet& v, ResourceHit* hits, int count) {
         int dx = r.X - v.GridX, dy = r.Y - v.GridY;
         double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
         if (d > v.State[SensRange]) continue;
-        if (!WantsResource(v, r)) continue;
+        if (!WantsResource(v, ceilings, r)) continue;
         if (d < kReach) {
             if (BlockingPath(r.X, r.Y, v.GridX, v.GridY) != 1) EatResource(v, r);
             continue;
@@ -149,18 +158,36 @@ FoodTarget ForageInListOrder(Vibbet& v, ResourceHit* hits, int count) {
 // v's stores stay as they are, and the order matters only for ties, which go to the earliest in
 // list order. Spares sorting the hits, which come from the grid by place.
 FoodTarget ForageAnyOrder(const Vibbet& v, const ResourceHit* hits, int count) {
-    FoodTarget best;
+    // Every hit is scored first, without a branch, as which hits qualify is anyone's guess (every
+    // resource's class and size are 1..3, as the model makes them and snapshots are checked, so
+    // even a hit that does not qualify scores from a real attraction slot); the line of sight, the
+    // dearest test, is then tried from the best down, and the best is usually in sight.
+    static std::vector<FoodTarget> candidates;
+    if (candidates.size() < static_cast<size_t>(count) + 1) candidates.resize(count + 1);
+    FoodTarget* cand = candidates.data();
+    StoreCeilings ceilings = CeilingsOf(v);
+    double range = v.State[SensRange];
+    int n = 0, top = 0;
     for (int h = 0; h < count; h++) {
         const Resource& r = gResources[hits[h].index];
         double d = std::sqrt(static_cast<double>(hits[h].dist2));
-        if (r.Eaten != 0 || d > v.State[SensRange] || !WantsResource(v, r)) continue;
         double score = ResourceScore(v, r, d);
-        bool beats = score > best.score || (score == best.score && best.index >= 0 && hits[h].index < best.index);
-        if (!beats) continue;
-        if (BlockingPath(r.X, r.Y, v.GridX, v.GridY) == 1) continue;
-        best = {score, hits[h].index};
+        bool qualifies = (r.Eaten == 0) & !(d > range) & WantsResource(v, ceilings, r) & (score > 0.0);
+        cand[n] = {score, hits[h].index};
+        bool better = (score > cand[top].score) | ((score == cand[top].score) & (hits[h].index < cand[top].index));
+        top = qualifies & (better | (n == 0)) ? n : top;
+        n += qualifies;
     }
-    return best;
+    while (n > 0) {
+        const Resource& r = gResources[cand[top].index];
+        if (BlockingPath(r.X, r.Y, v.GridX, v.GridY) != 1) return cand[top];
+        cand[top] = cand[--n];
+        top = 0;
+        for (int c = 1; c < n; c++)
+            if (cand[c].score > cand[top].score || (cand[c].score == cand[top].score && cand[c].index < cand[top].index))
+                top = c;
+    }
+    return FoodTarget{};
 }
 
 // v eats every wanted resource within reach and steers toward the most attractive one in sight.
@@ -169,22 +196,21 @@ bool Forage(Vibbet& v) {
     // Resources out of range are skipped without effect, so only those the grid finds near v
     // need looking at.
     static std::vector<ResourceHit> everyResource;
+    // Eating changes what v still wants of the food that comes after, so when something may be
+    // within reach (or a distance is unknown) the list order counts.
+    // NOTE: for a whole squared distance, d < 11 exactly when d * d < 121.
+    constexpr int kReach2 = 121;
+    bool mayEat = true;
     ResourceHit* hits;
     int count;
     if (SearchIndexReady()) {
-        count = ResourcesNear(v.GridX, v.GridY, v.State[SensRange], &hits);
+        count = ResourcesNear(v.GridX, v.GridY, v.State[SensRange], kReach2, &mayEat, &hits);
     } else {
         everyResource.resize(gResources.size());
         for (size_t i = 0; i < everyResource.size(); i++) everyResource[i] = {static_cast<int>(i), -1};
         hits = everyResource.data();
         count = static_cast<int>(everyResource.size());
     }
-    // Eating changes what v still wants of the food that comes after, so when something may be
-    // within reach (or a distance is unknown) the list order counts.
-    // NOTE: for a whole squared distance, d < 11 exactly when d * d < 121.
-    constexpr int kReach2 = 121;
-    bool mayEat = false;
-    for (int h = 0; h < count; h++) mayEat |= hits[h].dist2 < kReach2;
     FoodTarget best = mayEat ? ForageInListOrder(v, hits, count) : ForageAnyOrder(v, hits, count);
     if (best.score <= 0.0) return false;
     const Resource& r = gResources[best.index];

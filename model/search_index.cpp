@@ -353,10 +353,11 @@ void NoteResourceEaten(const Resource& r) {
 // NOTE: every item is written to the scratch list and kept by advancing the count only on a hit,
 // without a branch, as the tests go either way at random. Whether a hit has been eaten is left to
 // the caller, who must test it anyway: the hits of a search are not changed by eating during it.
-int ResourcesNear(int x, int y, double r, ResourceHit** hits) {
+int ResourcesNear(int x, int y, double r, int near2, bool* anyNear, ResourceHit** hits) {
     const BucketGrid& g = gResourceGrid;
     ResourceHit* hit = gResourceHits.data();
     *hits = hit;
+    *anyNear = false;
     if (g.items.empty()) return 0;
     // A range beyond the field (or not a number, which no distance exceeds) reaches everything.
     constexpr int kFarReach = 1 << 20;
@@ -372,6 +373,7 @@ int ResourcesNear(int x, int y, double r, ResourceHit** hits) {
     if (gResourceGridSmall && static_cast<unsigned>(x) < kSmall && static_cast<unsigned>(y) < kSmall &&
         reach < kSmall) {
         int r2small = static_cast<int>(r2);
+        bool near = false;
         for (int by = by0; by <= by1; by++, row += g.nx + 1) {
             const GridItem* end = items + row[bx1 + 1];
             for (const GridItem* it = items + row[bx0]; it != end; ++it) {
@@ -379,9 +381,12 @@ int ResourcesNear(int x, int y, double r, ResourceHit** hits) {
                 int d2 = dx * dx + dy * dy;
                 hit[n] = {it->key, d2};
                 n += d2 <= r2small;
+                near |= d2 < near2;
             }
         }
+        *anyNear = near;
     } else {
+        *anyNear = true;
         for (int by = by0; by <= by1; by++, row += g.nx + 1) {
             const GridItem* end = items + row[bx1 + 1];
             for (const GridItem* it = items + row[bx0]; it != end; ++it) {

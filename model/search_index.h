@@ -27,8 +27,9 @@ struct ResourceHit {
 // The resources that may lie within range r of (x, y), in the grid's order (by place, not list
 // order): points *hits at them and returns how many; valid until the next call or the next
 // BeginSearchIndex. A superset: the caller still applies its exact distance test, and tests
-// whether each is eaten.
-int ResourcesNear(int x, int y, double r, ResourceHit** hits);
+// whether each is eaten. *anyNear is set when some resource looked at lies at a squared distance
+// below near2 from (x, y), or when the distances are unknown (dist2 -1).
+int ResourcesNear(int x, int y, double r, int near2, bool* anyNear, ResourceHit** hits);
 // Takes note that r, an element of gResources, has just been eaten, so that the next pass need
 // not test every resource to know that its grid still serves.
 void NoteResourceEaten(const Resource& r);
