@@ -17,8 +17,9 @@
 # alike), which other programs on the machine disturb less than the medians.
 #
 # Exit status: 0 when all runs wrote the same files and the fresh-process medians (processor time
-# with the X server's, and wall time) are both within the budget; 1 when files differ or either
-# median is over the budget; 2 when it cannot run (no build, no X server). When vizuraz-batch's
+# with the X server's, and wall time) are both within the budget; 1 when a run ended with an
+# error, files differ or either median is over the budget; 2 when it cannot run (no build, no X
+# server). When vizuraz-batch's
 # own time varies between its rounds by more than the budget the script says so: the verdict is
 # then not resolved by these rounds, and a quieter machine or more rounds are needed.
 # With valgrind installed (and INSTRUCTIONS not 0) it also counts the instructions of the run of
@@ -49,6 +50,9 @@ SETTINGS=${SETTINGS:-"sFilename=Bench fSimEnd=1000 nReplicates=2 nOutputStep=10 
 # CPU seconds the X server has used so far (its share of the window's cost).
 xserver_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.3f\n", ($14 + $15) / hz }' "/proc/$XVFB_PID/stat"; }
 
+# Notes a run that ended with an error (its times are then meaningless): the benchmark fails.
+run_failed() { echo "$1" >>"$WORK/failed"; t="0 0 0"; }
+
 # Runs one program once; prints "wall cpu" seconds, cpu = its user + system time (+ the X server's
 # for the programs that use it), which a loaded machine disturbs far less than the wall clock.
 # batch: vizuraz-batch; window: progress-run; desk-none, desk-window: progress-run after the
@@ -60,10 +64,10 @@ time_one() { # batch|window|desk-none|desk-window out
   TIMEFORMAT='%R %U %S'
   # shellcheck disable=SC2086
   case $1 in
-    batch) t=$( { time "$BATCH" --quiet --seed "$SEED" --out "$out" $SETTINGS 2>/dev/null ; } 2>&1 ) ;;
-    window) t=$( { time "$RUN" "$SEED" "$out" $SETTINGS 2>/dev/null ; } 2>&1 ) ;;
-    desk-none) t=$( { time "$RUN" --settings-first --no-window "$SEED" "$out" $SETTINGS 2>/dev/null ; } 2>&1 ) ;;
-    desk-window) t=$( { time "$RUN" --settings-first "$SEED" "$out" $SETTINGS 2>/dev/null ; } 2>&1 ) ;;
+    batch) t=$( { time "$BATCH" --quiet --seed "$SEED" --out "$out" $SETTINGS 2>/dev/null ; } 2>&1 ) || run_failed "$1" ;;
+    window) t=$( { time "$RUN" "$SEED" "$out" $SETTINGS 2>/dev/null ; } 2>&1 ) || run_failed "$1" ;;
+    desk-none) t=$( { time "$RUN" --settings-first --no-window "$SEED" "$out" $SETTINGS 2>/dev/null ; } 2>&1 ) || run_failed "$1" ;;
+    desk-window) t=$( { time "$RUN" --settings-first "$SEED" "$out" $SETTINGS 2>/dev/null ; } 2>&1 ) || run_failed "$1" ;;
   esac
   x1=$(xserver_cpu)
   [ "$1" = batch ] && x1=$x0
@@ -97,6 +101,7 @@ for r in $(seq "$ROUNDS"); do
     "$r" "${nw[-1]}" "${nc[-1]}" "${dw[-1]}" "${dc[-1]}"
 done
 
+[ -s "$WORK/failed" ] && { echo "FAIL: runs ended with an error: $(sort -u "$WORK/failed" | tr '\n' ' ')(bad SETTINGS?)"; exit 1; }
 # The window must not change the run: the same files, byte for byte apart from the dates.
 same=yes
 [ -n "$(ls "$WORK/batch")" ] || { echo "FAIL: vizuraz-batch wrote no files (bad SETTINGS?)"; exit 1; }
