@@ -63,9 +63,8 @@ void AgeAndPayUpkeep(Vibbet& v) {
     v.State[SHTunit] -= v.State[SensRange] * gEnergyCostSensing + v.SizeClass * gEnergyCostBasal;
 }
 
-// True for an adult male with energy and long-term store to spare: he roams instead of eating.
-bool IsSatedAdultMale(const Vibbet& v) {
-    if (v.State[Gender] != 1.0 || !IsAdult(v)) return false;
+// True when an adult male v has energy and long-term store to spare: he roams instead of eating.
+bool HasReservesToRoam(const Vibbet& v) {
     int k = v.SizeClass;
     return v.State[SHTunit] > 1.5 * gEnergyParameter[k] && v.State[LNGunit] > 2.0 * k;
 }
@@ -349,7 +348,8 @@ bool TakeTurn(int i) {
         if (suitor && CheckForMate(gVizuraz[i], i) != 0)
             return false; // mated: not tested for death this step
         Vibbet& v = gVizuraz[i];
-        if (IsSatedAdultMale(v))
+        // The mate search changes neither sex nor stage: a suitor is still an adult male.
+        if (suitor && HasReservesToRoam(v))
             Wander(v);
         else if (Forage(v))
             return false; // steered toward food: not tested for death this step
