@@ -23,11 +23,13 @@ bool SquareHitsBlock(int x, int y) {
 }
 
 // Draws a random open cell for a resource, x first then y. False if none turned up in time.
+// NOTE: the open-cell bitmap answers, as during a pass: a random cell of the 10 MB grid is almost
+// always a cache miss, one of the 1.3 MB bitmap seldom (resupply draws some 200,000 cells a run).
 bool DrawResourceCell(int& x, int& y) {
     for (int failed = 0; failed < kMaxFailedDraws; failed++) {
         x = Rand() % (gFieldX - 201) + 101;
         y = Rand() % (gFieldY - 201) + 101;
-        if (WorldCell(x, y) == kCellOpen) return true;
+        if (CellIsOpenInBitmap(x, y)) return true;
     }
     return false;
 }

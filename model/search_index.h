@@ -62,11 +62,8 @@ extern std::vector<uint8_t> gOpenAreas; // kOpenAreasX per row
 void ClearOpenCells();
 // Marks the square laid by NewBlock: open for a ground tile, shut for an obstacle.
 void MarkOpenSquare(int kind, int x, int y);
-// True when the cell (x, y) is open ground.
-// NOTE: during a pass the bitmap answers; cells must therefore change only through ClearWorld
-// and NewBlock, never by writing gWorld directly, while a run steps.
-inline bool CellIsOpen(int x, int y) {
-    if (!SearchIndexReady()) return gWorld[y * 3000 + x] == 0;
+// True when the bitmap marks the cell (x, y), which must lie on the grid, open ground.
+inline bool CellIsOpenInBitmap(int x, int y) {
     unsigned ax = static_cast<unsigned>(x) >> kOpenAreaShift, ay = static_cast<unsigned>(y) >> kOpenAreaShift;
     if (ax < static_cast<unsigned>(kOpenAreasX) && ay < static_cast<unsigned>(kOpenAreasY)) {
         uint8_t area = gOpenAreas[ay * kOpenAreasX + ax];
@@ -74,4 +71,11 @@ inline bool CellIsOpen(int x, int y) {
     }
     unsigned i = static_cast<unsigned>(y * 3000 + x);
     return (gOpenCells[i >> 6] >> (i & 63)) & 1u;
+}
+// True when the cell (x, y) is open ground.
+// NOTE: during a pass the bitmap answers; cells must therefore change only through ClearWorld
+// and NewBlock, never by writing gWorld directly, while a run steps.
+inline bool CellIsOpen(int x, int y) {
+    if (!SearchIndexReady()) return gWorld[y * 3000 + x] == 0;
+    return CellIsOpenInBitmap(x, y);
 }
