@@ -60,8 +60,8 @@ export SEED
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 undated() { grep -av "Date and Time: " "$1"; }
 
-printf '%-8s %9s %9s %7s %9s %9s %7s %7s %9s %9s %9s\n' setting old_cpu_s new_cpu_s ratio \
-  old_wall new_wall ratio_w ns/turn turns old_KiB new_KiB
+printf '%-8s %9s %9s %7s %9s %9s %7s %7s %9s %9s %9s %7s %7s\n' setting old_cpu_s new_cpu_s ratio \
+  old_wall new_wall ratio_w ns/turn turns old_KiB new_KiB paired least
 status=0
 for setting in default heavy; do
   args=()
@@ -94,10 +94,18 @@ for setting in default heavy; do
   done
   ow=$(cut -d' ' -f1 "$WORK/$setting-old.times" | median); oc=$(cut -d' ' -f2 "$WORK/$setting-old.times" | median)
   nw=$(cut -d' ' -f1 "$WORK/$setting-new.times" | median); nc=$(cut -d' ' -f2 "$WORK/$setting-new.times" | median)
+  # The load of other programs comes and goes over seconds: the two runs of one round see much the
+  # same of it, so the median of the rounds' own CPU ratios is steadier than the ratio of the
+  # medians; the least CPU time of each build is its least disturbed run.
+  paired=$(paste -d' ' "$WORK/$setting-old.times" "$WORK/$setting-new.times" | awk '{ print $2 / $4 }' | median)
+  lo=$(cut -d' ' -f2 "$WORK/$setting-old.times" | sort -g | head -1)
+  ln=$(cut -d' ' -f2 "$WORK/$setting-new.times" | sort -g | head -1)
   awk -v s="$setting" -v ow="$ow" -v oc="$oc" -v nw="$nw" -v nc="$nc" -v t="$turns" \
       -v om="$(cat "$WORK/$setting-old.kib")" -v nm="$(cat "$WORK/$setting-new.kib")" \
-    'BEGIN { printf "%-8s %9.3f %9.3f %6.2fx %9.3f %9.3f %6.2fx %7.1f %9d %9d %9d\n",
-             s, oc, nc, oc / nc, ow, nw, ow / nw, nc / t * 1e9, t, om, nm }'
+      -v p="$paired" -v lo="$lo" -v ln="$ln" \
+    'BEGIN { printf "%-8s %9.3f %9.3f %6.2fx %9.3f %9.3f %6.2fx %7.1f %9d %9d %9d %6.2fx %6.2fx\n",
+             s, oc, nc, oc / nc, ow, nw, ow / nw, nc / t * 1e9, t, om, nm, p, lo / ln }'
 done
-echo "(medians of $ROUNDS alternating runs, seed $SEED; old = $BASE; ns/turn = new CPU time / turns)"
+echo "(medians of $ROUNDS alternating runs, seed $SEED; old = $BASE; ns/turn = new CPU time / turns;"
+echo " paired = median of each round's old/new CPU ratio; least = least old CPU / least new CPU)"
 exit $status
