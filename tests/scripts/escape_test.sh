@@ -13,9 +13,13 @@ T=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$T"' EXIT
 start_xvfb "$T/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 
-# A run far longer than the test: two replicates of 2000 clock units.
+# A run far longer than the test: two replicates of 2000 clock units with 500 founders on the
+# largest field (a replicate of the default setting now takes only about 2 s, less than the test
+# needs before its second Escape; this one about 10 s on an idle machine).
 mkdir -p "$T/out"
 "$RUN" 11 "$T/out" sFilename=Esc fSimEnd=2000 nOutputStep=10 nReplicates=2 \
+  nVizuraz=500 nLength=3000 nWidth=3000 nLNGSmall=70 nLNGMedium=35 nLNGLarge=20 nSHTSmall=180 \
+  nSHTMedium=150 nSHTLarge=110 nSTRSmall=180 nSTRMedium=145 nSTRLarge=110 \
   bTrialPopData=1 bTrialPopDataCV=1 bInfoFile=1 bIndividualData=1 >"$T/stdout" 2>"$T/stderr" &
 RP=$!
 # Let it run into replicate 1 (its individual file fills as Vizuraz die), then hold Escape.
