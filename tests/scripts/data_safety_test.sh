@@ -52,7 +52,9 @@ fi
 # 3. SIGKILL during a long run: the population files on disk are whole files holding the first
 # output times, rewritten every two seconds; the individual files end with a whole line.
 K=$T/kill
-"$BATCH" --seed 9 --out "$K" sFilename=Kill fSimEnd=2000 nReplicates=3 >/dev/null 2>&1 &
+# 500 founders on the largest field: about 10 s a replicate, where a default one now takes about 2.
+"$BATCH" --seed 9 --out "$K" sFilename=Kill fSimEnd=2000 nReplicates=3 nVizuraz=500 nLength=3000 nWidth=3000 \
+  >/dev/null 2>&1 &
 RP=$!
 for i in $(seq 300); do [ -s "$K/Kill Population Data (CV).txt" ] && break; sleep 0.1; done
 sleep 2.5 # at least one more rewrite: a kill may hit one in progress
