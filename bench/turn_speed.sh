@@ -5,7 +5,7 @@
 # then times both builds alternately for several rounds and reports medians, the ratios and the
 # peak memory.
 # Usage: bash bench/turn_speed.sh [BUILD_DIR]   (from the project root)
-#   ROUNDS=N   timed runs of each build and setting (default 5); medians are reported
+#   ROUNDS=N   timed runs of each build and setting (default 9); medians are reported
 #   SEED=N     run seed (default 7)
 #   BASE=REV   commit to compare against (default e852f95, main before the turn was made cheaper)
 #   BASE_BUILD=DIR  keep the older build in DIR and reuse it on the next call
@@ -13,7 +13,7 @@
 # figures to compare, wall time is shown beside them.
 set -euo pipefail
 BUILD=${1:-build}
-ROUNDS=${ROUNDS:-5}
+ROUNDS=${ROUNDS:-9}
 SEED=${SEED:-7}
 BASE=${BASE:-e852f95}
 NEW="$BUILD/vizuraz-batch"
