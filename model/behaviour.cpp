@@ -113,6 +113,11 @@ struct FoodTarget {
     int index = -1;     // in gResources
 };
 
+// True when a is preferred to b: a higher score, or the same and earlier in the list.
+bool Beats(const FoodTarget& a, const FoodTarget& b) {
+    return (a.score > b.score) | ((a.score == b.score) & (a.index < b.index));
+}
+
 // Goes through the hits in list order: v eats every wanted resource within reach as it comes to
 // it and picks the most attractive one in sight, the first of equals.
 // NOTE: the line of sight is the dearest test and has no effect of its own, so it comes last: a
@@ -173,8 +178,7 @@ FoodTarget ForageAnyOrder(const Vibbet& v, const ResourceHit* hits, int count) {
         double score = ResourceScore(v, r, d);
         bool qualifies = (r.Eaten == 0) & !(d > range) & WantsResource(v, ceilings, r) & (score > 0.0);
         cand[n] = {score, hits[h].index};
-        bool better = (score > cand[top].score) | ((score == cand[top].score) & (hits[h].index < cand[top].index));
-        top = qualifies & (better | (n == 0)) ? n : top;
+        top = qualifies & (Beats(cand[n], cand[top]) | (n == 0)) ? n : top;
         n += qualifies;
     }
     while (n > 0) {
@@ -183,8 +187,7 @@ FoodTarget ForageAnyOrder(const Vibbet& v, const ResourceHit* hits, int count) {
         cand[top] = cand[--n];
         top = 0;
         for (int c = 1; c < n; c++)
-            if (cand[c].score > cand[top].score || (cand[c].score == cand[top].score && cand[c].index < cand[top].index))
-                top = c;
+            if (Beats(cand[c], cand[top])) top = c;
     }
     return FoodTarget{};
 }

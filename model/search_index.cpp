@@ -96,7 +96,7 @@ struct GridItem {
 // Items sorted into square buckets, stored flat, row by row: bucket bx of row by holds
 // items[start[by * (nx + 1) + bx] .. start[by * (nx + 1) + bx + 1]), and start[by * (nx + 1) + nx]
 // is where the row ends. The buckets of a row lie side by side, so a search walks one run of items
-// per row; an item taken out (RemoveItem) leaves its row shorter and the rows after it alone.
+// per row; an item taken out (UnfileResource) leaves its row shorter and the rows after it alone.
 struct BucketGrid {
     int cell = 64;               // bucket side, field units: a power of two
     int shift = 6;               // log2 of cell
@@ -172,7 +172,9 @@ bool gResourceGridSmall = false; // every filed resource lies within 0..32767 on
 std::vector<uint8_t> gFiled;
 std::vector<int> gGridSlotOf; // where each filed resource lies in gResourceGrid.items
 int gFiledCount = 0;
-int gFiledEaten = 0; // filed resources eaten since outside a pass: counted by the check, then by NoteResourceEaten
+// Filed resources eaten since outside a pass (eating during a pass unfiles them): counted by the
+// check, then by NoteResourceEaten.
+int gFiledEaten = 0;
 // The resources as the last full check found them, with the eating since (NoteResourceEaten)
 // applied: when gResources still equals it, nothing but that eating has happened since.
 // NOTE: a few kilobytes compared per pass cost less than testing every resource.
@@ -235,7 +237,8 @@ void RefreshResourceGrid() {
     Fill(gResourceGrid, 128);
     gResourceHits.resize(gResourceGrid.items.size());
     gGridSlotOf.assign(gResources.size(), -1);
-    for (size_t k = 0; k < gResourceGrid.items.size(); k++) gGridSlotOf[gResourceGrid.items[k].key] = static_cast<int>(k);
+    for (size_t k = 0; k < gResourceGrid.items.size(); k++)
+        gGridSlotOf[gResourceGrid.items[k].key] = static_cast<int>(k);
 }
 
 // Rebuilds the grid of obstacle blocks when the block list changed. Each obstacle is filed
