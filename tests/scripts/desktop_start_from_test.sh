@@ -6,11 +6,7 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
-T=$(mktemp -d)
-. tests/xvfb.sh
-trap 'stop_xvfb; [ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
-start_xvfb "$T/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-[ -x "$BUILD/vizuraz" ] || { echo "FAIL: $BUILD/vizuraz not built"; exit 1; }
+start_desktop_test "$BUILD"
 
 # A small settled population: 80 founders on a 1000 x 1000 field with random blocks, at clock 20.
 "$BUILD/vizuraz-batch" --quiet --seed 31 --out "$T/burn" --snapshot-at 20 sFilename=Burn fSimEnd=20 \

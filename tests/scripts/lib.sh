@@ -9,6 +9,17 @@ check() {
   if ! "$@"; then echo "FAIL: $what"; fail=1; fi
 }
 
+# start_desktop_test BUILD_DIR: sets T to a new temporary folder (removed at exit unless KEEP is
+# set) and starts a private X server for the desktop program; ends the script when the server does
+# not start or BUILD_DIR holds no vizuraz.
+start_desktop_test() {
+  T=$(mktemp -d)
+  . tests/xvfb.sh
+  trap 'stop_xvfb; [ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
+  start_xvfb "$T/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+  [ -x "$1/vizuraz" ] || { echo "FAIL: $1/vizuraz not built"; exit 1; }
+}
+
 # wait_window XDOTOOL-SEARCH-OPTIONS...: prints the id of the first window xdotool's search finds,
 # waiting up to 20 s. The search is retried rather than left to xdotool's --sync: xdotool gives up
 # with BadWindow when a window goes away while it walks the window tree, as the settings window

@@ -6,11 +6,7 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, back_in_window, click_exit
 BUILD=${1:?build directory}
-T=$(mktemp -d)
-. tests/xvfb.sh
-trap 'stop_xvfb; rm -rf "$T"' EXIT
-start_xvfb "$T/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-[ -x "$BUILD/vizuraz" ] || { echo "FAIL: $BUILD/vizuraz not built"; exit 1; }
+start_desktop_test "$BUILD"
 
 # A copy of the program in a folder of its own, so its output lands there.
 A=$T/app

@@ -5,11 +5,7 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" # check, undated, lines
 BUILD=${1:?build directory}
-T=$(mktemp -d)
-. tests/xvfb.sh
-trap 'stop_xvfb; rm -rf "$T"' EXIT
-start_xvfb "$T/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-[ -x "$BUILD/vizuraz" ] || { echo "FAIL: $BUILD/vizuraz not built"; exit 1; }
+start_desktop_test "$BUILD"
 
 # Installs a copy of the program in a folder of its own, so its output lands there.
 install_app() { # install_app DIR
